@@ -1,0 +1,3 @@
+#include "audio/AudioLock.h"
+
+CCriticalSection g_AudioLock;

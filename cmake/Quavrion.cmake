@@ -1,0 +1,32 @@
+# quavrion_library(name folder DEPS ...): a static library of every .cpp in the folder.
+# Headers are included by folder: #include "audio/ChannelStrip.h".
+function(quavrion_library name)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${Q_DEPS} Threads::Threads)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${Q_DEPS} Threads::Threads)
+  endif()
+endfunction()
+
+# quavrion_tests(folder DEPS ...): one GoogleTest executable per *Test.cpp in tests/<folder>.
+function(quavrion_tests folder)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*Test.cpp)
+  foreach(test ${tests})
+    get_filename_component(base ${test} NAME_WE)
+    set(exe ${folder}_${base})
+    add_executable(${exe} ${test})
+    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${exe} PRIVATE
+      QUAVRION_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+      QUAVRION_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_link_libraries(${exe} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+  endforeach()
+endfunction()
