@@ -1,0 +1,65 @@
+#include "platform/HeadlessWindow.h"
+
+#include <algorithm>
+
+bool CHeadlessWindow::Create(const char* title) {
+  if (m_CreateFails) {
+    m_LastError = "no display";
+    return false;
+  }
+  m_Title = title ? title : "";
+  {
+    std::lock_guard<std::mutex> guard(m_FrameMutex);
+    m_Frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  }
+  OnCreated();
+  m_Open.store(true, std::memory_order_relaxed);
+  return true;
+}
+
+void CHeadlessWindow::Destroy() { m_Open.store(false, std::memory_order_relaxed); }
+
+void CHeadlessWindow::Present(const uint16_t* pixels, int pitchInPixels) {
+  if (!IsOpen() || !pixels || pitchInPixels < kScreenWidth) return;
+  {
+    std::lock_guard<std::mutex> guard(m_FrameMutex);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint16_t* row = pixels + static_cast<size_t>(y) * pitchInPixels;
+      std::copy(row, row + kScreenWidth, m_Frame.begin() + static_cast<size_t>(y) * kScreenWidth);
+    }
+  }
+  m_Presents.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CHeadlessWindow::BringToFront() { m_FrontRequests.fetch_add(1, std::memory_order_relaxed); }
+
+std::vector<uint16_t> CHeadlessWindow::Frame() const {
+  std::lock_guard<std::mutex> guard(m_FrameMutex);
+  return m_Frame;
+}
+
+void CHeadlessWindow::Inject(const Injection& injection) {
+  std::lock_guard<std::mutex> guard(m_InjectMutex);
+  m_Pending.push_back(injection);
+}
+
+void CHeadlessWindow::InjectKey(int vk, bool down) { Inject({Kind::Key, 0, vk, down ? 1 : 0}); }
+void CHeadlessWindow::InjectStylus(uint32_t message, int x, int y) { Inject({Kind::Stylus, message, x, y}); }
+void CHeadlessWindow::InjectFocus(bool active) { Inject({Kind::Focus, 0, active ? 1 : 0, 0}); }
+void CHeadlessWindow::InjectClose() { Inject({Kind::Close, 0, 0, 0}); }
+
+void CHeadlessWindow::Pump() {
+  std::vector<Injection> due;
+  {
+    std::lock_guard<std::mutex> guard(m_InjectMutex);
+    due.swap(m_Pending);
+  }
+  for (const Injection& injection : due) {
+    switch (injection.kind) {
+      case Kind::Key: OnKey(injection.a, injection.b != 0); break;
+      case Kind::Stylus: OnStylus(injection.message, injection.a, injection.b); break;
+      case Kind::Focus: OnFocus(injection.a != 0); break;
+      case Kind::Close: OnCloseRequest(); break;
+    }
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+// Window and input messages, numbered as on the system the program was first
+// written for, so that the input dispatcher reads them the same way. They are
+// posted to the main thread's queue (platform/MessageQueue.h).
+constexpr uint32_t MSG_ACTIVATE = 0x0006;  // wParam: 1 window gained focus, 0 lost it
+constexpr uint32_t MSG_CLOSE = 0x0010;     // the user asked to close the window
+constexpr uint32_t MSG_KEY_DOWN = 0x0100;  // wParam: virtual-key code
+constexpr uint32_t MSG_KEY_UP = 0x0101;    // wParam: virtual-key code
+constexpr uint32_t MSG_STYLUS_MOVE = 0x0200;  // lParam: packed position
+constexpr uint32_t MSG_STYLUS_DOWN = 0x0201;
+constexpr uint32_t MSG_STYLUS_UP = 0x0202;
+
+// Virtual-key codes. Letters and digits use the code of the capital / the digit.
+constexpr int VK_BACK = 8;
+constexpr int VK_TAB = 9;
+constexpr int VK_RETURN = 13;
+constexpr int VK_SHIFT = 16;
+constexpr int VK_CONTROL = 17;
+constexpr int VK_MENU = 18;  // Alt
+constexpr int VK_ESCAPE = 27;
+constexpr int VK_SPACE = 32;
+constexpr int VK_PRIOR = 33;  // Page Up
+constexpr int VK_NEXT = 34;   // Page Down
+constexpr int VK_END = 35;
+constexpr int VK_HOME = 36;
+constexpr int VK_LEFT = 37;
+constexpr int VK_UP = 38;
+constexpr int VK_RIGHT = 39;
+constexpr int VK_DOWN = 40;
+constexpr int VK_INSERT = 45;
+constexpr int VK_DELETE = 46;
+constexpr int VK_F1 = 112;  // F1..F12 are 112..123
+constexpr int VK_F12 = 123;
+constexpr int kVirtualKeyCount = 256;
+
+// A stylus position in portrait screen pixels: x in the low 16 bits, y in the
+// high 16 bits, each as an unsigned 16-bit value, so a position left of or
+// above the screen (while the stylus is captured) arrives as 65535 and below.
+inline intptr_t PackPosition(int x, int y) {
+  uint32_t packed = (static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16);
+  return static_cast<intptr_t>(packed);
+}
+// The signed coordinates back from a packed position.
+inline int PositionX(intptr_t lParam) { return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFFu); }
+inline int PositionY(intptr_t lParam) {
+  return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFFu);
+}

@@ -1,0 +1,57 @@
+#include "platform/Window.h"
+
+#include "platform/InputMessages.h"
+
+namespace {
+CWindow* g_MainWindow = nullptr;
+}
+
+CWindow* GetMainWindow() { return g_MainWindow; }
+void SetMainWindow(CWindow* window) { g_MainWindow = window; }
+
+void PumpWindowEvents() {
+  if (g_MainWindow) g_MainWindow->Pump();
+}
+
+bool CWindow::IsKeyHeld(int vk) const {
+  if (vk < 0 || vk >= kVirtualKeyCount) return false;
+  return m_Held[vk].load(std::memory_order_relaxed);
+}
+
+void CWindow::SetFocusListener(FocusListener listener, void* context) {
+  m_FocusListener = listener;
+  m_FocusContext = context;
+}
+
+void CWindow::OnCreated() {
+  EnsureThreadQueue();
+  m_Owner.store(GetCurrentThreadId(), std::memory_order_relaxed);
+  m_Focus.store(true, std::memory_order_relaxed);
+}
+
+void CWindow::OnKey(int vk, bool down) {
+  if (vk <= 0 || vk >= kVirtualKeyCount) return;
+  m_Held[vk].store(down, std::memory_order_relaxed);
+  Post(down ? MSG_KEY_DOWN : MSG_KEY_UP, static_cast<uintptr_t>(vk), 0);
+}
+
+void CWindow::OnStylus(uint32_t message, int x, int y) { Post(message, 0, PackPosition(x, y)); }
+
+void CWindow::OnFocus(bool active) {
+  if (m_Focus.exchange(active, std::memory_order_relaxed) == active) return;
+  if (!active) ReleaseHeldKeys();  // keys released elsewhere never reach us
+  if (m_FocusListener) m_FocusListener(m_FocusContext, active);
+  Post(MSG_ACTIVATE, active ? 1 : 0, 0);
+}
+
+void CWindow::OnCloseRequest() { Post(MSG_CLOSE, 0, 0); }
+
+void CWindow::ReleaseHeldKeys() {
+  for (int vk = 1; vk < kVirtualKeyCount; ++vk)
+    if (m_Held[vk].load(std::memory_order_relaxed)) OnKey(vk, false);
+}
+
+void CWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  ThreadId owner = OwnerThread();
+  if (owner != 0) PostThreadMessage(owner, message, wParam, lParam);
+}
