@@ -1,0 +1,207 @@
+#include "platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/InputMessages.h"
+
+namespace {
+constexpr int kDefaultScale = 2;
+constexpr int kMaxScale = 8;
+// Room left for the window's frame and title bar when choosing the scale.
+constexpr int kDecorationAllowance = 40;
+
+struct KeyMapping {
+  SDL_Keycode sdl;
+  int vk;
+};
+const KeyMapping kKeyMap[] = {
+    {SDLK_LEFT, VK_LEFT},        {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},        {SDLK_RETURN, VK_RETURN},   {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_SPACE, VK_SPACE},      {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},    {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},        {SDLK_DELETE, VK_DELETE},   {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},    {SDLK_HOME, VK_HOME},       {SDLK_END, VK_END},
+    {SDLK_INSERT, VK_INSERT},    {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},
+    {SDLK_ESCAPE, VK_ESCAPE},
+};
+}  // namespace
+
+int VirtualKeyFromSdl(int32_t sdlKeycode) {
+  if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 'A' + (sdlKeycode - SDLK_a);
+  if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return '0' + (sdlKeycode - SDLK_0);
+  if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) return VK_F1 + (sdlKeycode - SDLK_F1);
+  for (const KeyMapping& mapping : kKeyMap)
+    if (mapping.sdl == sdlKeycode) return mapping.vk;
+  return 0;
+}
+
+bool ShowSdlMessageBox(const char* text, const char* caption) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) == 0;
+}
+
+int ChooseWindowScale(int usableWidth, int usableHeight) {
+  int fit = std::min(usableWidth / kScreenWidth, (usableHeight - kDecorationAllowance) / kScreenHeight);
+  return std::max(1, std::min(kDefaultScale, fit));
+}
+
+int WindowToScreen(int windowCoordinate, int offset, int scale) {
+  int relative = windowCoordinate - offset;
+  return relative >= 0 ? relative / scale : -((-relative + scale - 1) / scale);
+}
+
+CSdlWindow::~CSdlWindow() { Destroy(); }
+
+bool CSdlWindow::Create(const char* title) {
+  if (m_Window) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    m_LastError = SDL_GetError();
+    return false;
+  }
+  m_VideoStarted = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+  SDL_Rect usable{0, 0, kScreenWidth * kDefaultScale, kScreenHeight * kDefaultScale + kDecorationAllowance};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  m_Scale = ChooseWindowScale(usable.w, usable.h);
+  m_Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * m_Scale,
+                              kScreenHeight * m_Scale, SDL_WINDOW_RESIZABLE);
+  if (m_Window) {
+    SDL_SetWindowMinimumSize(m_Window, kScreenWidth, kScreenHeight);
+    m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
+    if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (m_Renderer)
+    m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                  kScreenHeight);
+  if (!m_Texture) {
+    m_LastError = SDL_GetError();
+    Destroy();
+    return false;
+  }
+  OnCreated();
+  Redraw();  // black until the first frame
+  return true;
+}
+
+void CSdlWindow::Destroy() {
+  ReleaseStylus();
+  if (m_Texture) SDL_DestroyTexture(m_Texture);
+  if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+  if (m_Window) SDL_DestroyWindow(m_Window);
+  m_Texture = nullptr;
+  m_Renderer = nullptr;
+  m_Window = nullptr;
+  if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  m_VideoStarted = false;
+}
+
+void CSdlWindow::Present(const uint16_t* pixels, int pitchInPixels) {
+  if (!m_Texture || !pixels || pitchInPixels < kScreenWidth) return;
+  SDL_UpdateTexture(m_Texture, nullptr, pixels, pitchInPixels * static_cast<int>(sizeof(uint16_t)));
+  Redraw();
+}
+
+void CSdlWindow::Redraw() {
+  if (!m_Renderer) return;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(m_Renderer, &width, &height);
+  SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_Renderer);
+  // The picture sits centred when the window is not an exact multiple.
+  SDL_Rect target{(width - kScreenWidth * m_Scale) / 2, (height - kScreenHeight * m_Scale) / 2, kScreenWidth * m_Scale,
+                  kScreenHeight * m_Scale};
+  SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &target);
+  SDL_RenderPresent(m_Renderer);
+}
+
+void CSdlWindow::Pump() {
+  if (!m_Window) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void CSdlWindow::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: OnCloseRequest(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int vk = VirtualKeyFromSdl(event.key.keysym.sym);
+      if (vk != 0) OnKey(vk, event.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: HandleButton(event, event.type == SDL_MOUSEBUTTONDOWN); break;
+    case SDL_MOUSEMOTION:
+      if (m_StylusDown) PostStylus(MSG_STYLUS_MOVE, event.motion.x, event.motion.y);
+      break;
+    default: break;
+  }
+}
+
+void CSdlWindow::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: OnCloseRequest(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: OnFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      ReleaseStylus();
+      OnFocus(false);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: SnapToWholeScale(event.window.data1, event.window.data2); break;
+    case SDL_WINDOWEVENT_EXPOSED: Redraw(); break;
+    default: break;
+  }
+}
+
+void CSdlWindow::HandleButton(const SDL_Event& event, bool down) {
+  if (event.button.button != SDL_BUTTON_LEFT) return;
+  if (down && !m_StylusDown) {
+    m_StylusDown = true;
+    SDL_CaptureMouse(SDL_TRUE);  // moves and the release keep coming outside the window
+    PostStylus(MSG_STYLUS_DOWN, event.button.x, event.button.y);
+  } else if (!down && m_StylusDown) {
+    PostStylus(MSG_STYLUS_UP, event.button.x, event.button.y);
+    m_StylusDown = false;
+    SDL_CaptureMouse(SDL_FALSE);
+  }
+}
+
+void CSdlWindow::ReleaseStylus() {
+  if (!m_StylusDown) return;
+  PostStylus(MSG_STYLUS_UP, m_LastX, m_LastY);
+  m_StylusDown = false;
+  SDL_CaptureMouse(SDL_FALSE);
+}
+
+void CSdlWindow::PostStylus(uint32_t message, int windowX, int windowY) {
+  m_LastX = windowX;
+  m_LastY = windowY;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(m_Window, &width, &height);
+  int offsetX = (width - kScreenWidth * m_Scale) / 2;
+  int offsetY = (height - kScreenHeight * m_Scale) / 2;
+  OnStylus(message, WindowToScreen(windowX, offsetX, m_Scale), WindowToScreen(windowY, offsetY, m_Scale));
+}
+
+void CSdlWindow::SnapToWholeScale(int width, int height) {
+  double fit = std::min(static_cast<double>(width) / kScreenWidth, static_cast<double>(height) / kScreenHeight);
+  int scale = std::max(1, std::min(kMaxScale, static_cast<int>(std::lround(fit))));
+  m_Scale = scale;
+  if (width != kScreenWidth * scale || height != kScreenHeight * scale)
+    SDL_SetWindowSize(m_Window, kScreenWidth * scale, kScreenHeight * scale);
+  Redraw();
+}
+
+void CSdlWindow::BringToFront() {
+  if (!m_Window) return;
+  SDL_RestoreWindow(m_Window);
+  SDL_RaiseWindow(m_Window);
+}
+
+void CSdlWindow::ShowMessage(const char* text, const char* caption) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, m_Window);
+}
