@@ -1,0 +1,37 @@
+#pragma once
+#include <thread>
+#include <vector>
+
+#include "platform/WaveOutQueue.h"
+
+// An output device without sound hardware. In real-time mode it plays each
+// block for as long as it would last. In virtual mode it plays a block only
+// once every block it handed back has been written again, moves the virtual
+// clock by the block's frames and hands it back at once: a render then runs
+// as fast as the mix and is the same on every run.
+class CWaveOutNull : public CWaveOutQueue {
+public:
+  CWaveOutNull(const WaveFormat& format, ThreadId notifyThread, bool virtualClock,
+               WaveOutSink sink, void* sinkContext);
+  ~CWaveOutNull() override;
+
+private:
+  void Run();
+  // Waits until the head block may be played; false when closing.
+  bool WaitForBlock(std::unique_lock<std::mutex>& lock);
+  void Consume(WaveHeader* header);
+  void OnWriteLocked() override;
+  void OnResetLocked() override;
+
+  const bool m_Virtual;
+  const WaveOutSink m_Sink;
+  void* const m_SinkContext;
+  bool m_Closing = false;
+  int m_Outstanding = 0;  // handed back and not yet written again (virtual mode)
+  // Real-time mode: when the last played block ended, and when the head block will.
+  std::chrono::steady_clock::time_point m_Due;
+  std::chrono::steady_clock::time_point m_HeadEnd;
+  bool m_HeadTimed = false;
+  std::vector<int16_t> m_Scaled;  // the sink's copy, grown to the largest block
+  std::thread m_Thread;
+};
