@@ -1,0 +1,79 @@
+#include "instruments/ResonantFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::vector<int> Filtered(const std::vector<int>& in, int resonance, int cutoff) {
+  ResonantFilterState state;
+  std::vector<int> out;
+  for (int x : in) out.push_back(ResonantLowPass(state, x, resonance, cutoff));
+  return out;
+}
+
+std::vector<int> Alternating(int n, int level) {
+  std::vector<int> v(n);
+  for (int i = 0; i < n; ++i) v[i] = (i & 1) ? -level : level;
+  return v;
+}
+
+int PeakAfter(const std::vector<int>& v, int from) {
+  int peak = 0;
+  for (size_t i = from; i < v.size(); ++i) peak = std::max(peak, std::abs(v[i]));
+  return peak;
+}
+
+TEST(ResonantFilter, FeedbackFromCutoffAndResonance) {
+  struct Case {
+    int resonance, cutoff, feedback;
+  } cases[] = {{0, 16384, 0}, {0, 32768, 0}, {128, 16384, 384}, {256, 0, 512},
+               {100, 0, 200}, {256, 32760, 512}, {10, 40000, 512}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResonantFeedback(c.resonance, c.cutoff), c.feedback)
+        << c.resonance << " " << c.cutoff;
+  }
+}
+
+TEST(ResonantFilter, CutoffsAtOrAboveTheTopBehaveAsTheTop) {
+  std::vector<int> in = Alternating(200, 20000);
+  for (int i = 0; i < 200; i += 7) in[i] = 5000;
+  std::vector<int> top = Filtered(in, 100, FILTER_MAX_CUTOFF);
+  EXPECT_EQ(Filtered(in, 100, 32768), top);
+  EXPECT_EQ(Filtered(in, 100, 1 << 20), top);
+}
+
+TEST(ResonantFilter, PassesSteadyLevelsAndDampsHighFrequencies) {
+  std::vector<int> dc(2000, 10000);
+  // The truncating shifts leave a small dead band short of the input.
+  EXPECT_NEAR(Filtered(dc, 0, 4000).back(), 10000, 80);
+  EXPECT_NEAR(Filtered(std::vector<int>(2000, -10000), 0, 4000).back(), -10000, 80);
+
+  std::vector<int> nyquist = Alternating(2000, 20000);
+  int open = PeakAfter(Filtered(nyquist, 0, FILTER_MAX_CUTOFF), 1000);
+  int closed = PeakAfter(Filtered(nyquist, 0, 500), 1000);
+  EXPECT_GT(open, 10000);
+  EXPECT_LT(closed, 200);
+}
+
+TEST(ResonantFilter, RunawayResonanceStaysBounded) {
+  std::vector<int> loud(100000);
+  for (int i = 0; i < 100000; ++i) loud[i] = ((i / 50) & 1) ? 32767 * 3 : -32767 * 3;
+  for (int cutoff : {0, 8000, 32760}) {
+    std::vector<int> out = Filtered(loud, 256, cutoff);
+    EXPECT_LE(PeakAfter(out, 0), 32768 * 4) << cutoff;
+  }
+}
+
+TEST(ResonantFilter, ResetClearsTheState) {
+  ResonantFilterState state;
+  for (int i = 0; i < 100; ++i) ResonantLowPass(state, 30000, 200, 20000);
+  state.Reset();
+  EXPECT_EQ(state.b0, 0);
+  EXPECT_EQ(state.b1, 0);
+  EXPECT_EQ(ResonantLowPass(state, 0, 200, 20000), 0);
+}
+
+}  // namespace
