@@ -1,0 +1,86 @@
+#include "platform/SingleInstance.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int kConnectAttempts = 20;
+constexpr useconds_t kRetryMicroseconds = 10000;
+constexpr char kFrontRequest = 'F';
+
+// The socket lives in the abstract namespace (a leading zero byte): it has
+// no file to leave behind, and it vanishes when its process ends.
+socklen_t MakeAddress(const char* programDir, sockaddr_un* address) {
+  char canonical[PATH_MAX];
+  const char* dir = realpath(programDir, canonical) ? canonical : programDir;
+  uint64_t hash = 1469598103934665603ull;  // 64-bit FNV-1a of the directory
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(dir); *p; ++p)
+    hash = (hash ^ *p) * 1099511628211ull;
+  std::memset(address, 0, sizeof(*address));
+  address->sun_family = AF_UNIX;
+  int length = std::snprintf(address->sun_path + 1, sizeof(address->sun_path) - 1, "quavrion-%u-%016llx",
+                             static_cast<unsigned>(getuid()), static_cast<unsigned long long>(hash));
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+int OpenSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+
+bool AskRunningCopy(const sockaddr_un& address, socklen_t length) {
+  int sock = OpenSocket();
+  if (sock < 0) return false;
+  bool reached = connect(sock, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                 send(sock, &kFrontRequest, 1, MSG_NOSIGNAL) == 1;
+  close(sock);
+  return reached;
+}
+}  // namespace
+
+CSingleInstance::~CSingleInstance() { Release(); }
+
+CSingleInstance::Claim CSingleInstance::ClaimDirectory(const char* programDir) {
+  Release();
+  sockaddr_un address;
+  socklen_t length = MakeAddress(programDir, &address);
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    int sock = OpenSocket();
+    if (sock < 0) return Claim::Unavailable;
+    if (bind(sock, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+      if (listen(sock, 8) != 0 || fcntl(sock, F_SETFL, O_NONBLOCK) != 0) {
+        close(sock);
+        return Claim::Unavailable;
+      }
+      m_Listener = sock;
+      return Claim::First;
+    }
+    int error = errno;
+    close(sock);
+    if (error != EADDRINUSE) return Claim::Unavailable;
+    if (AskRunningCopy(address, length)) return Claim::AnotherRunning;
+    // The holder is between bind and listen, or just ending: look again.
+    usleep(kRetryMicroseconds);
+  }
+  return Claim::Unavailable;
+}
+
+bool CSingleInstance::TakeFrontRequest() {
+  if (m_Listener < 0) return false;
+  int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (client < 0) return false;
+  close(client);  // the connection itself is the request
+  return true;
+}
+
+void CSingleInstance::Release() {
+  if (m_Listener >= 0) close(m_Listener);
+  m_Listener = -1;
+}
