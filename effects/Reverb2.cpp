@@ -1,0 +1,169 @@
+#include "effects/Reverb2.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "audio/AudioLock.h"
+#include "effects/EffectMath.h"
+#include "effects/EffectPage.h"
+#include "ui/Widget.h"
+
+namespace {
+constexpr int PARAM_DECAY = 1;
+constexpr int PARAM_SIZE = 2;
+constexpr int PARAM_BRIGHTNESS = 3;
+constexpr int COMBS = 6;
+constexpr float MIN_DECAY = 1.0f, MAX_DECAY = 32.0f;
+constexpr float MIN_SIZE = 0.1f, MAX_SIZE = 17.0f;
+constexpr float MIN_BRIGHTNESS = 0.0f, MAX_BRIGHTNESS = 64.0f;
+constexpr float ALLPASS_TIME = 0.006f;  // seconds before scaling by the size
+constexpr float COMB_TIMES[COMBS] = {0.005f, 0.0068f, 0.0056f, 0.0072f, 0.0061f, 0.0078f};
+// Damping of the combs when no brightness is set.
+constexpr float FIXED_DAMPING[COMBS] = {0.24f, 0.26f, 0.28f, 0.29f, 0.30f, 0.32f};
+constexpr float ALLPASS_GAIN = 0.71f;
+constexpr double COMB_MIX = 0.7;
+constexpr double SAMPLE_TO_FLOAT = 1.0 / 32768.0;
+}  // namespace
+
+struct CReverb2Line {
+  float time = 0.0f;  // seconds
+  float gain = 0.0f;
+  float squaredGain = 0.0f;  // all-pass only
+  std::vector<float> buffer;
+  int length = 1;
+  int position = -1;
+
+  void Build(float seconds, int rate) {
+    time = seconds;
+    length = static_cast<int>(static_cast<double>(static_cast<float>(rate) * seconds) + 0.5);
+    if (length < 1) length = 1;  // a line always holds at least one sample
+    buffer.assign(static_cast<size_t>(length), 0.0f);
+  }
+  // Steps to the next cell and returns what it held.
+  float& Next() {
+    if (++position >= length) position = 0;
+    return buffer[position];
+  }
+};
+
+struct CReverb2Network {
+  float coefficient[COMBS] = {};
+  float state[COMBS] = {};
+  CReverb2Line comb[COMBS];
+  CReverb2Line allpass;
+};
+
+CReverb2::CReverb2()
+    : m_Page{EffectFrame("Reverb 2"),
+             EffectKnob(PARAM_DECAY, "Delay", PARAM_INTEGER, 32, 45, MIN_DECAY, MAX_DECAY, DEFAULT_DECAY),
+             EffectKnob(PARAM_SIZE, "Feedback", 0, 96, 45, MIN_SIZE, MAX_SIZE, DEFAULT_SIZE),
+             EffectKnob(PARAM_BRIGHTNESS, "Brightness", 0, 160, 45, MIN_BRIGHTNESS, MAX_BRIGHTNESS,
+                        DEFAULT_BRIGHTNESS)} {
+  m_Name = "Reverb 2";
+}
+
+CReverb2::~CReverb2() { delete m_Network; }
+
+bool CReverb2::GetPage(ParamDesc** first, int* count) {
+  *first = m_Page;
+  *count = SHOWN;
+  return true;
+}
+
+bool CReverb2::SetSampleRate(int rate) {
+  m_SampleRate = rate;
+  Rebuild(m_Decay, 0.0f, m_Size, rate);
+  return true;
+}
+
+void CReverb2::Rebuild(float decay, float brightness, float size, int rate) {
+  decay = static_cast<float>(ClampReal(decay, MIN_DECAY, MAX_DECAY, DEFAULT_DECAY));
+  brightness = static_cast<float>(ClampReal(brightness, MIN_BRIGHTNESS, MAX_BRIGHTNESS, DEFAULT_BRIGHTNESS));
+  size = static_cast<float>(ClampReal(size, MIN_SIZE, MAX_SIZE, DEFAULT_SIZE));
+  m_Decay = decay;
+  m_Brightness = brightness;
+  m_Size = size;
+  m_Page[PARAM_DECAY].value = decay;
+  m_Page[PARAM_SIZE].value = size;
+  m_Page[PARAM_BRIGHTNESS].value = brightness;
+  m_BuiltRate = rate;
+
+  std::unique_ptr<CReverb2Network> network;
+  try {
+    network.reset(new CReverb2Network);
+    network->allpass.Build(static_cast<float>(static_cast<double>(ALLPASS_TIME) * size), rate);
+    for (int i = 0; i < COMBS; ++i)
+      network->comb[i].Build(static_cast<float>(static_cast<double>(COMB_TIMES[i]) * size), rate);
+  } catch (const std::bad_alloc&) {
+    network.reset();  // without a network the input passes through unchanged
+  }
+  if (network) {
+    network->allpass.gain = ALLPASS_GAIN;
+    network->allpass.squaredGain = ALLPASS_GAIN * ALLPASS_GAIN;
+    for (int i = 0; i < COMBS; ++i) {
+      const double time = network->comb[i].time;
+      const float level = static_cast<float>(std::pow(10.0, time * -3.0 / decay));
+      float coefficient = FIXED_DAMPING[i];
+      if (brightness != 0.0f) {
+        const float damped = static_cast<float>(std::pow(10.0, time * -3.0 / static_cast<double>(decay * brightness)));
+        coefficient = (level - damped) / (damped + level);
+      }
+      network->coefficient[i] = coefficient;
+      network->comb[i].gain = static_cast<float>((1.0 - coefficient) * level);
+    }
+  }
+
+  CReverb2Network* old;
+  {
+    CLockGuard lock(g_AudioLock);
+    old = m_Network;
+    m_Network = network.release();
+  }
+  delete old;
+}
+
+int CReverb2::ProcessSample(int sample) {
+  CReverb2Network* net = m_Network;
+  if (!net) return sample;
+  const float input = static_cast<float>(static_cast<double>(sample) * SAMPLE_TO_FLOAT);
+  float sum = 0.0f;
+  for (int i = 0; i < COMBS; ++i) {
+    float& cell = net->comb[i].Next();
+    const float echo = cell;
+    net->state[i] = net->state[i] * net->coefficient[i] + echo;
+    cell = net->comb[i].gain * net->state[i] + input;
+    sum += echo;
+  }
+  const float mixed = static_cast<float>(static_cast<double>(sum * (1.0f / COMBS)) * COMB_MIX);
+  CReverb2Line& allpass = net->allpass;
+  float& cell = allpass.Next();
+  const float delayed = cell;
+  cell = allpass.gain * delayed + mixed;
+  const float out = static_cast<float>((1.0 - allpass.squaredGain) * delayed - allpass.gain * mixed);
+  return TruncateToInt(static_cast<double>(out) * 32768.0);
+}
+
+void CReverb2::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
+  MixWetDry(*this, buffer, count, amount);
+}
+
+bool CReverb2::HandleEvent(CWidget* widget) {
+  float decay = m_Decay, size = m_Size, brightness = m_Brightness;
+  switch (widget->m_Id) {
+    case PARAM_DECAY:
+      decay = widget->m_Value;
+      break;
+    case PARAM_SIZE:
+      size = widget->m_Value;
+      break;
+    case PARAM_BRIGHTNESS:
+      brightness = widget->m_Value;
+      break;
+    default:
+      return true;
+  }
+  Rebuild(decay, brightness, size, m_BuiltRate);
+  return true;
+}
