@@ -1,0 +1,104 @@
+#include "effects/Reverb2.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "EffectTestSupport.h"
+#include "audio/AudioLock.h"
+
+namespace {
+
+TEST(Reverb2Test, PageHidesBrightnessAndBodyIsEmpty) {
+  CReverb2 reverb;
+  ASSERT_TRUE(reverb.SetSampleRate(44100));
+  ParamDesc* first = nullptr;
+  int count = 0;
+  reverb.GetPage(&first, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_STREQ(first[0].label, "Reverb 2");
+  EXPECT_STREQ(first[3].label, "Brightness");  // kept, never handed out
+
+  Send(reverb, 1, 12);
+  BodyFile saved;
+  ASSERT_TRUE(reverb.Save(saved.get()));
+  EXPECT_TRUE(saved.Contents().empty());
+
+  // A song brings a fresh Reverb 2 back with its defaults.
+  CReverb2 loaded;
+  ASSERT_TRUE(loaded.SetSampleRate(44100));
+  BodyFile file(std::vector<uint8_t>{1, 2, 3, 4});
+  ASSERT_TRUE(loaded.Load(file.get()));
+  EXPECT_EQ(ftell(file.get()), 0);
+  EXPECT_EQ(loaded.Decay(), 5.0f);
+  EXPECT_EQ(loaded.Size(), 5.0f);
+  EXPECT_EQ(loaded.Brightness(), 0.0f);
+}
+
+// Energy of the output after an impulse, over a window.
+double TailEnergy(CReverb2& reverb, size_t from, size_t to) {
+  std::vector<int32_t> out = Wet(reverb, Impulse(to, 30000));
+  double energy = 0;
+  for (size_t i = from; i < to; ++i) energy += static_cast<double>(out[i]) * out[i];
+  return energy;
+}
+
+TEST(Reverb2Test, LongerDecayRingsLonger) {
+  CReverb2 shortRoom, longRoom;
+  ASSERT_TRUE(shortRoom.SetSampleRate(44100));
+  ASSERT_TRUE(longRoom.SetSampleRate(44100));
+  Send(shortRoom, 1, 1);
+  Send(longRoom, 1, 32);
+  const double shortTail = TailEnergy(shortRoom, 44100, 88200);
+  const double longTail = TailEnergy(longRoom, 44100, 88200);
+  EXPECT_GT(longTail, 0);
+  EXPECT_GT(longTail, 10 * shortTail);
+}
+
+TEST(Reverb2Test, UnplayableSettingsAreBroughtIntoRange) {
+  const struct {
+    int id;
+    float value;
+    float decay, size, brightness;
+  } cases[] = {
+      {2, 0.0f, 5, 0.1f, 0},  // a size of 0 would leave lines without samples
+      {2, 1e9f, 5, 17, 0},
+      {1, NAN, 5, 5, 0},
+      {1, -4, 1, 5, 0},
+      {3, 80, 5, 5, 64},
+      {3, 0.5f, 5, 5, 0.5f},
+  };
+  for (const auto& c : cases) {
+    CReverb2 reverb;
+    ASSERT_TRUE(reverb.SetSampleRate(22050));
+    Send(reverb, c.id, c.value);
+    EXPECT_FLOAT_EQ(reverb.Decay(), c.decay);
+    EXPECT_FLOAT_EQ(reverb.Size(), c.size);
+    EXPECT_FLOAT_EQ(reverb.Brightness(), c.brightness);
+    for (int32_t v : Wet(reverb, std::vector<int32_t>(5000, 2000000000))) ASSERT_NE(v, INT32_MIN);
+  }
+}
+
+TEST(Reverb2Test, RebuildWhileTheAudioThreadPlaysIsSafe) {
+  CReverb2 reverb;
+  {
+    CLockGuard lock(g_AudioLock);  // as the strip attaches
+    ASSERT_TRUE(reverb.SetSampleRate(44100));
+  }
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    std::vector<int32_t> block(176, 1000);
+    while (!done.load()) {
+      CLockGuard lock(g_AudioLock);
+      reverb.ProcessBlock(block.data(), static_cast<unsigned>(block.size()), 32);
+    }
+  });
+  for (int i = 0; i < 200; ++i) Send(reverb, 1 + i % 3, static_cast<float>(1 + i % 17));
+  done = true;
+  audio.join();
+}
+
+}  // namespace
