@@ -14,7 +14,7 @@ ParamDesc* FindParam(CPageOwner* owner, int id) {
 
 void FormatParamValue(char* buffer, size_t size, float value, uint16_t flags) {
   if (flags & PARAM_INTEGER)
-    snprintf(buffer, size, "%d", static_cast<int>(value));
+    snprintf(buffer, size, "%d", ParamValueToInt(value));
   else if (flags & PARAM_TWO_DECIMALS)
     snprintf(buffer, size, "%.2f", value);
   else

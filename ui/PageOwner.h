@@ -57,6 +57,27 @@ public:
   const char* m_GroupLabel = "Group";
 };
 
+// A descriptor's value is written by whichever thread applies a change (a
+// replayed controller value arrives on the mixing thread) and read by the
+// page on the main thread, so it is accessed as a relaxed atomic word.
+inline void StoreParamValue(ParamDesc* desc, float value) {
+  __atomic_store(&desc->value, &value, __ATOMIC_RELAXED);
+}
+inline float LoadParamValue(const ParamDesc* desc) {
+  float value;
+  __atomic_load(&desc->value, &value, __ATOMIC_RELAXED);
+  return value;
+}
+
+// A widget value as a whole number, truncated toward zero; NaN gives 0 and
+// values beyond the int range give its ends (a plain cast would be undefined).
+inline int ParamValueToInt(float value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0f) return 2147483647;
+  if (value <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
 // The first descriptor of the owner's page with the given id, or null.
 ParamDesc* FindParam(CPageOwner* owner, int id);
 
