@@ -1,0 +1,152 @@
+#pragma once
+#include <cstdint>
+
+#include "sequencer/RelaxedAtomic.h"
+
+// Play states.
+constexpr int TRANSPORT_STOPPED = 1;
+constexpr int TRANSPORT_PLAYING = 2;
+constexpr int TRANSPORT_REWINDING = 3;
+constexpr int TRANSPORT_FORWARDING = 4;
+constexpr int TRANSPORT_PAUSED = 5;
+
+// What Tick reports.
+constexpr int TICK_NOTHING = 0;
+constexpr int TICK_REWOUND_TO_START = 1;
+constexpr int TICK_FORWARDED_TO_END = 2;
+constexpr int TICK_PASSED_SONG_END = 3;
+constexpr int TICK_LOOP_JUMP = 4;
+constexpr int TICK_NEW_BEAT = 5;
+constexpr int TICK_NEW_BAR = 6;
+
+// Markers of the ruler.
+constexpr int MARKER_NONE = 0;
+constexpr int MARKER_LOOP_START = 1;
+constexpr int MARKER_LOOP_END = 2;
+constexpr int MARKER_SONG_END = 3;
+
+// Snap modes.
+constexpr int SNAP_DOWN = 0;
+constexpr int SNAP_UP = 1;
+constexpr int SNAP_NEAREST = 2;
+
+// The song's clock and play state: tempo, metre, grid, the play position,
+// loop region and song end, and the mapping between ticks and ruler pixels.
+// A tick is a millisecond of playback; a step is a 32nd note.
+//
+// The main thread changes settings and the play state; the mixing thread
+// runs Tick. Everything Tick touches is a relaxed atomic word, read afresh
+// at the next tick. The ruler clock, grid sizes and texts are main-thread only.
+class CTransport {
+public:
+  static constexpr int kMinTempo = 30;   // BPM; 250 ticks per step
+  static constexpr int kMaxTempo = 500;  // BPM; 15 ticks per step
+  static constexpr int kScrubIntervalMs = 10;
+  static constexpr int kMarkerWidth = 7;         // pixels
+  static constexpr int kSongEndMarkerGrace = 3;  // pixels either side
+
+  CTransport();
+
+  // Start-up settings: zoom 3, 140 BPM, grid "1/4", song end 12 bars of 32 steps.
+  void ApplyStartupDefaults();
+
+  // Rescales the loop, position and song end to whole steps at the new tempo.
+  // Tempos outside 30..500 BPM are brought into that range.
+  void SetTempo(int bpm);
+  void SetBeatsPerBar(int beats);
+  void SetStepsPerBeat(int steps);
+  int SetGrid(int type);  // returns the previous type
+  void SetZoom(int pixelsPerStep);
+  void SetView(int width, int height);
+  void SetSongEnd(int ticks);
+  // SetSongEnd plus the scroll range of the song's horizontal scroll bar.
+  void ApplySongEnd(int ticks);
+  void SetLoopMode(bool on) { m_LoopMode = on; }
+  void SetLoop(int start, int end);
+  void SetMarker(int which, int ticks);
+  int HitMarker(int x) const;
+  void Locate(int ticks);
+  void SetViewStart(int ticks);
+  void ScrollRight();
+  void ScrollLeft();
+
+  void Play();
+  void Pause();
+  void Stop();
+  void ReturnToZero();
+  void GoToEnd();
+  void StartRewind();
+  void StartForward();
+  // Advances the clock; one of the TICK_* codes.
+  int Tick();
+
+  // Asks the mixing thread to move the event cursor to the play position
+  // before it next delivers events. Play, resume and relocations ask too.
+  void RequestSeek();
+  bool TakeSeekRequest();
+
+  int TicksToX(int ticks) const;
+  int XToTicks(int x) const;
+  int PixelsToTicks(int pixels) const;
+  int TicksToGridUnits(int ticks) const;
+  int GridUnitTicks() const { return m_TicksPerStep * m_GridSteps; }
+  int BarTicks() const { return m_BeatsPerBar * m_StepsPerBeat * m_TicksPerStep; }
+  int Snap(int ticks, int mode) const;
+  bool GetPlayheadX(int* x) const;
+  // Loop mode with a region that has room to play.
+  bool LoopActive() const;
+
+  // Ruler clock; both return line flags: 2 bar, 1 beat, plus 128 on a grid line.
+  int SetClock(int ticks);
+  int StepClock();
+  const char* GetPositionText();
+  const char* GetGridName() const;
+  const char* GetMeterName() const;
+  const char* GetTempoText() const { return m_TempoText; }
+  int GetState() const;
+  int ScrollRangeSteps() const { return m_ScrollRangeSteps; }
+
+  char m_PositionText[24] = {};
+  RelaxedAtomic<int> m_Tempo{100};
+  RelaxedAtomic<int> m_BeatsPerBar{4};
+  RelaxedAtomic<int> m_StepsPerBeat{8};
+  int m_GridSteps = 32;
+  int m_Bar = 0, m_Beat = 0, m_Step = 0, m_StepCount = 0;  // ruler clock
+  RelaxedAtomic<int> m_TicksPerStep{75};
+  RelaxedAtomic<bool> m_LoopMode{false};
+  bool m_ShowGridLines = false;
+  // Stored with release and read with acquire, so that a tick that sees a
+  // new play state also sees the seek request made before it.
+  std::atomic<int> m_State{TRANSPORT_STOPPED};
+  RelaxedAtomic<int> m_PixelsPerStep{3};
+  int m_ViewWidth = 0, m_ViewHeight = 0;
+  RelaxedAtomic<int> m_VisibleTicks{0};
+  RelaxedAtomic<int> m_SongEnd{0};
+  RelaxedAtomic<bool> m_Running{false};
+  RelaxedAtomic<bool> m_Follow{false};
+  RelaxedAtomic<int> m_StartTime{0};  // tick count at which position 0 would have been
+  RelaxedAtomic<int> m_LoopStart{0}, m_LoopEnd{0};
+  RelaxedAtomic<int> m_ViewStart{0};
+  RelaxedAtomic<int> m_Position{0};
+  RelaxedAtomic<int> m_PlayheadX{0};
+  int m_GridType = 0;
+  RelaxedAtomic<int> m_LastBeat{-1};
+  int m_GridTicks = 0, m_GridPixels = 0;
+  int m_GridLineY = 0, m_GridLineHeight = 0;
+  char m_TempoText[16] = {};
+
+private:
+  void SetState(int state);
+  void UpdateTicksPerStep();
+  void UpdateVisibleTicks();
+  void UpdatePlayheadX();
+  void RecomputeGrid() { SetGrid(m_GridType); }
+  int Now() const;
+
+  RelaxedAtomic<int> m_ScrubStamp{0};  // tick count of the last scrub step, shared by both directions
+  std::atomic<bool> m_SeekRequest{false};
+  int m_ScrollRangeSteps = 0;
+};
+
+// The studio's transport.
+extern CTransport g_Transport;
