@@ -1,0 +1,360 @@
+#include "audio/AudioEngine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "audio/AudioLock.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "ui/Widget.h"
+
+CAudioEngine g_Engine;
+
+namespace {
+constexpr uint32_t kRingMs = 128;         // the whole ring holds about 128 ms
+constexpr uint32_t kSettleMs = 50;        // lets the thread and the device settle at start
+constexpr uint32_t kStopDrainMs = 500;    // lets the device finish with the blocks at stop
+constexpr uint32_t kMessageWaitMs = 1;    // the quit event is checked between batches
+constexpr uint16_t kLabelFlags = 1;
+constexpr uint16_t kSliderFlags = 128;
+constexpr uint16_t kSliderLength = 120;
+
+class CLockHolder {
+public:
+  CLockHolder() { g_AudioLock.Enter(); }
+  ~CLockHolder() { g_AudioLock.Leave(); }
+};
+}  // namespace
+
+CAudioEngine::CAudioEngine() {
+  m_Name = "Mixer";
+  m_GroupLabel = "Group";
+  m_Page[0] = ParamDesc{0, 0, PARAM_KIND_LABEL, kLabelFlags, 0, 10, 10, 0, 0, 0, "Master Volume"};
+  m_Page[1] = ParamDesc{1, 0, PARAM_KIND_SLIDER, kSliderFlags, kSliderLength, 120, 120, 0, 64,
+                        static_cast<float>(kDefaultMasterVolume), "Volume"};
+}
+
+CAudioEngine::~CAudioEngine() { Stop(); }
+
+unsigned CAudioEngine::BlockBytesFor(unsigned sampleRate, unsigned bytesPerFrame) {
+  unsigned bytes = (sampleRate * bytesPerFrame * kRingMs / 1000) / kBlockCount + 7;
+  return bytes & ~7u;
+}
+
+bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
+  if (m_Open || sampleRate <= 0 || channelCount < 1 || channelCount > kMaxChannels) return false;
+  m_Stereo = stereo;
+  m_Strips = new (std::nothrow) CChannelStrip[channelCount];
+  if (!m_Strips) return false;
+  m_ChannelCount = channelCount;
+  m_MasterVolume.store(kDefaultMasterVolume, std::memory_order_relaxed);
+  StoreParamValue(&m_Page[1], kDefaultMasterVolume);
+  m_SampleRate = sampleRate;
+  m_BytesPerFrame = stereo ? 4 : 2;
+  m_BlockBytes = BlockBytesFor(static_cast<unsigned>(sampleRate), m_BytesPerFrame);
+  m_TotalBytes = m_BlockBytes * kBlockCount;
+  m_FramesPerBlock = m_BlockBytes / 2 / (stereo ? 2 : 1);
+  m_Metronome.SetSampleRate(sampleRate);
+  m_MeterLeft.store(0, std::memory_order_relaxed);  // new strips, new meters
+  m_MeterRight.store(0, std::memory_order_relaxed);
+
+  bool prepared = true;
+  for (int i = 0; i < channelCount; ++i) {
+    CChannelStrip& strip = m_Strips[i];
+    prepared = strip.Prepare(sampleRate, m_FramesPerBlock) && prepared;
+    strip.SetMasterVolumeSource(&m_MasterVolume);
+    strip.SetVolume(CChannelStrip::kDefaultVolume);
+    strip.SetChannelNumber(i + 1);
+  }
+  // malloc's alignment covers the 4 bytes a stereo frame needs.
+  m_BlockMemory = prepared ? static_cast<int16_t*>(std::malloc(m_TotalBytes)) : nullptr;
+  if (!m_BlockMemory) {
+    ReleaseStartResources();
+    return false;
+  }
+  std::memset(m_BlockMemory, 0, m_TotalBytes);
+
+  m_QuitEvent.Reset();
+  m_StoppedEvent.Reset();
+  if (!m_Thread.CreateSuspended(&CAudioEngine::MixingThread, this)) {
+    ReleaseStartResources();
+    return false;
+  }
+  m_Format = WaveFormat{};
+  m_Format.channels = stereo ? 2 : 1;
+  m_Format.samplesPerSec = static_cast<uint32_t>(sampleRate);
+  m_Format.blockAlign = static_cast<uint16_t>(m_Format.channels * 2);
+  m_Format.avgBytesPerSec = m_Format.samplesPerSec * m_Format.blockAlign;
+  m_Format.bitsPerSample = 16;
+  if (!OpenDevice()) {
+    EndThread();
+    ReleaseStartResources();
+    return false;
+  }
+  m_Device->Pause();
+  QueueFirstPass();
+  m_Thread.RaisePriority();  // best effort: without the right it runs at normal priority
+  SleepMs(kSettleMs);
+  m_Thread.Resume();
+  SleepMs(kSettleMs);
+  m_Device->Restart();
+  m_Open = true;
+  return true;
+}
+
+bool CAudioEngine::OpenDevice() {
+  int devices = WaveOutDeviceCount();
+  for (int i = 0; i < devices && !m_Device; ++i) m_Device = WaveOutOpen(i, m_Format, m_Thread.GetId());
+  return m_Device != nullptr;
+}
+
+void CAudioEngine::QueueFirstPass() {
+  m_Headers = new WaveHeader[kBlockCount];
+  char* base = reinterpret_cast<char*>(m_BlockMemory);
+  for (int j = 0; j < kBlockCount; ++j) {
+    m_Headers[j] = WaveHeader{};
+    m_Headers[j].data = base + static_cast<size_t>(j) * m_BlockBytes;
+    m_Headers[j].bufferLength = kFirstPassBytes;
+    m_Device->Prepare(&m_Headers[j]);
+    m_Device->Write(&m_Headers[j]);
+  }
+}
+
+void CAudioEngine::EndThread() {
+  m_QuitEvent.Set();
+  m_Thread.Resume();
+  m_StoppedEvent.Wait(CEvent::kInfinite);
+  m_Thread.Join();
+}
+
+void CAudioEngine::ReleaseStartResources() {
+  // Nothing that is freed stays reachable: the count goes first.
+  m_ChannelCount = 0;
+  delete[] m_Strips;
+  m_Strips = nullptr;
+  std::free(m_BlockMemory);
+  m_BlockMemory = nullptr;
+  m_CurrentBlock = nullptr;
+}
+
+bool CAudioEngine::Stop() {
+  if (!m_Open) return true;
+  EndThread();
+  SleepMs(kStopDrainMs);
+  m_Device->Reset();
+  for (int j = 0; j < kBlockCount; ++j) m_Device->Unprepare(&m_Headers[j]);
+  WaveOutClose(m_Device);
+  m_Device = nullptr;
+  delete[] m_Headers;
+  m_Headers = nullptr;
+  ReleaseStartResources();
+  m_Open = false;
+  return true;
+}
+
+int CAudioEngine::MixingThread(void* engine) {
+  if (!engine) return -1;
+  static_cast<CAudioEngine*>(engine)->RunMixingLoop();
+  return 0;
+}
+
+void CAudioEngine::RunMixingLoop() {
+  // Waiting for a message (rather than sleeping) keeps the loop idle between
+  // blocks and lets a render on the virtual clock run at full speed.
+  while (!m_QuitEvent.Wait(0)) {
+    Message message;
+    if (!WaitThreadMessage(&message, kMessageWaitMs)) continue;
+    do {
+      if (SequencerTick tick = m_Tick.load(std::memory_order_acquire))
+        tick(m_TickContext.load(std::memory_order_acquire));
+      if (message.message != MSG_WAVE_OUT_DONE) continue;
+      WaveHeader* header = reinterpret_cast<WaveHeader*>(message.lParam);
+      if (!header) break;  // ends this batch
+      Refill(header);
+    } while (PeekThreadMessage(&message));
+  }
+  m_StoppedEvent.Set();
+}
+
+void CAudioEngine::Refill(WaveHeader* header) {
+  m_CurrentBlock = reinterpret_cast<int16_t*>(header->data);
+  g_AudioLock.Enter();
+  Mix(m_CurrentBlock);
+  g_AudioLock.Leave();
+  m_Device->Unprepare(header);
+  *header = WaveHeader{};
+  header->bufferLength = m_BlockBytes;
+  header->data = reinterpret_cast<char*>(m_CurrentBlock);
+  m_Device->Prepare(header);
+  m_Device->Write(header);
+}
+
+void CAudioEngine::Mix(int16_t* block) {
+  int64_t frequency = 0, started = 0;
+  bool timed = QueryPerformanceFrequency(&frequency) && frequency > 0 && QueryPerformanceCounter(&started);
+  std::memset(block, 0, m_BlockBytes);
+  const int solo = GetSolo();
+  for (int j = 0; j < m_ChannelCount; ++j) {
+    // Solo decides for this block only; the strips' own mute flags stay the user's.
+    bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+    m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+  }
+  if (IsMetronomeOn()) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
+  UpdateMeters();
+  int64_t now = 0;
+  if (timed && QueryPerformanceCounter(&now))
+    m_MixingTime.store(static_cast<double>(now - started) / static_cast<double>(frequency) * 1000.0,
+                       std::memory_order_relaxed);
+}
+
+void CAudioEngine::UpdateMeters() {
+  uint64_t left = 0, right = 0;
+  for (int j = 0; j < m_ChannelCount; ++j) {
+    const CChannelStrip& strip = m_Strips[j];
+    if (strip.GetMute()) continue;  // solo does not change which strips count
+    uint64_t pan = static_cast<unsigned>(strip.GetPan());
+    uint64_t peak = static_cast<unsigned>(strip.GetPeak());
+    if (pan == CChannelStrip::kCentrePan) {
+      left += peak >> 1;
+      right += peak >> 1;
+    } else {
+      left += ((255 - pan) * peak) >> 8;
+      right += (pan * peak) >> 8;
+    }
+  }
+  auto follow = [](std::atomic<unsigned>& meter, uint64_t sum) {
+    uint64_t current = meter.load(std::memory_order_relaxed);
+    if (sum > current)
+      meter.store(static_cast<unsigned>(sum), std::memory_order_relaxed);
+    else if (current != 0)
+      meter.store(static_cast<unsigned>((current * 63) >> 6), std::memory_order_relaxed);
+  };
+  follow(m_MeterLeft, left);
+  follow(m_MeterRight, right);
+}
+
+CChannelStrip* CAudioEngine::GetStrip(int channel) {
+  if (channel < 0 || channel >= m_ChannelCount || !m_Strips) return nullptr;
+  return &m_Strips[channel];
+}
+
+CInstrument* CAudioEngine::GetInstrument(int channel) {
+  CChannelStrip* strip = GetStrip(channel);
+  return strip ? strip->GetInstrument() : nullptr;
+}
+
+void CAudioEngine::AttachInstrument(CInstrument* instrument, int channel) {
+  CLockHolder lock;
+  if (CChannelStrip* strip = GetStrip(channel)) strip->SetInstrument(instrument);
+}
+
+void CAudioEngine::DetachInstrument(int channel) {
+  CLockHolder lock;
+  if (CChannelStrip* strip = GetStrip(channel)) strip->ClearInstrument();
+}
+
+void CAudioEngine::InsertEffect(CEffect* effect, int channel, int slot) {
+  CLockHolder lock;
+  if (CChannelStrip* strip = GetStrip(channel)) strip->InsertEffect(effect, slot);
+}
+
+void CAudioEngine::RemoveEffect(int channel, int slot) {
+  CLockHolder lock;
+  if (CChannelStrip* strip = GetStrip(channel)) strip->RemoveEffect(slot);
+}
+
+void CAudioEngine::Lock() { g_AudioLock.Enter(); }
+
+void CAudioEngine::Unlock() { g_AudioLock.Leave(); }
+
+void CAudioEngine::SetMasterVolume(int volume) {
+  if (!m_Open) return;
+  if (volume > CChannelStrip::kUnity) volume = CChannelStrip::kUnity;
+  if (volume < 0) volume = 0;  // a negative master would make every gain huge
+  m_MasterVolume.store(volume, std::memory_order_relaxed);
+  StoreParamValue(&m_Page[1], static_cast<float>(volume));
+  for (int j = 0; j < m_ChannelCount; ++j) m_Strips[j].SetVolume(m_Strips[j].GetVolume());
+}
+
+int CAudioEngine::GetLevel(int index) {
+  if (index >= kMaxChannels) {
+    unsigned left = GetMeterLeft(), right = GetMeterRight();
+    return static_cast<int>(left > right ? left : right);
+  }
+  CChannelStrip* strip = GetStrip(index);
+  return strip ? strip->GetPeak() : 0;
+}
+
+void CAudioEngine::SetBypassEffects(bool bypass) {
+  m_Bypass.store(bypass, std::memory_order_relaxed);
+  for (int j = 0; j < m_ChannelCount; ++j) m_Strips[j].SetBypass(bypass);
+}
+
+void CAudioEngine::SetMute(int channel, bool mute) {
+  if (CChannelStrip* strip = GetStrip(channel)) strip->SetMute(mute);
+}
+
+bool CAudioEngine::GetMute(int channel) {
+  CChannelStrip* strip = GetStrip(channel);
+  return strip && strip->GetMute();
+}
+
+void CAudioEngine::MetronomeClick(bool accent) {
+  if (!IsMetronomeOn()) return;
+  CLockHolder lock;  // the click state is also read by the mix
+  m_Metronome.Trigger(accent);
+}
+
+void CAudioEngine::NotifyEffects(int value) {
+  CLockHolder lock;  // the slots change under the lock
+  CWidget notification(kNotifyId, static_cast<uint16_t>(value), 0.0f);
+  for (int j = 0; j < m_ChannelCount; ++j)
+    for (int slot = 0; slot < CChannelStrip::kSlots; ++slot)
+      if (CEffect* effect = m_Strips[j].GetEffect(slot)) effect->HandleEvent(&notification);
+}
+
+void CAudioEngine::SetSequencerTick(SequencerTick tick, void* context) {
+  m_TickContext.store(context, std::memory_order_release);
+  m_Tick.store(tick, std::memory_order_release);
+}
+
+bool CAudioEngine::HandleEvent(CWidget* widget) {
+  if (!widget || widget->m_Id != 1) return false;
+  SetMasterVolume(ParamValueToInt(widget->m_Value));
+  return true;
+}
+
+bool CAudioEngine::GetPage(ParamDesc** first, int* count) {
+  if (first) *first = m_Page;
+  if (count) *count = 2;
+  return true;
+}
+
+bool CAudioEngine::SaveMixer(FILE* file) {
+  if (!file || !WriteU8(file, kMixerTag)) return false;
+  long lengthAt = ftell(file);
+  if (lengthAt < 0 || !WriteU32(file, 0) || !WriteI32(file, GetMasterVolume())) return false;
+  CChannelStrip standIn;  // channels the engine does not have keep their defaults in the file
+  for (int j = 0; j < kMaxChannels; ++j) {
+    CChannelStrip* strip = GetStrip(j);
+    if (!(strip ? strip : &standIn)->SaveStrip(file)) return false;
+  }
+  long end = ftell(file);
+  if (end < 0 || fseek(file, lengthAt, SEEK_SET) != 0) return false;
+  bool ok = WriteU32(file, static_cast<uint32_t>(end - lengthAt));
+  return fseek(file, end, SEEK_SET) == 0 && ok;
+}
+
+bool CAudioEngine::LoadMixer(FILE* file) {
+  uint32_t length = 0;
+  int32_t master = 0;
+  if (!ReadU32(file, &length) || !ReadI32(file, &master)) return false;
+  SetMasterVolume(master);
+  CChannelStrip standIn;  // reads the chunks of channels the engine does not have
+  for (int j = 0; j < kMaxChannels; ++j) {
+    CChannelStrip* strip = GetStrip(j);
+    if (!(strip ? strip : &standIn)->LoadStrip(file)) return false;
+  }
+  return true;
+}

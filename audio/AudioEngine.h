@@ -1,0 +1,145 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+
+#include "audio/ChannelStrip.h"
+#include "audio/Metronome.h"
+#include "platform/Event.h"
+#include "platform/Thread.h"
+#include "platform/WaveOut.h"
+#include "ui/PageOwner.h"
+
+// Turns the channel strips and the metronome into a continuous 16-bit PCM
+// stream. A ring of 32 small blocks is always queued on the output device;
+// the mixing thread takes each played block back, lets the sequencer advance,
+// mixes the next block into it under g_AudioLock and queues it again.
+class CAudioEngine : public CPageOwner {
+public:
+  static constexpr int kBlockCount = 32;
+  static constexpr int kMaxChannels = 16;
+  static constexpr int kDefaultMasterVolume = 32;  // 0..64
+  static constexpr uint32_t kFirstPassBytes = 8;   // the device starts calling back almost at once
+  static constexpr int kNotifyId = 255;            // NotifyEffects' widget id
+  static constexpr uint8_t kMixerTag = 3;
+
+  // Called on the mixing thread for every message it takes, before the mix.
+  using SequencerTick = void (*)(void* context);
+
+  CAudioEngine();
+  ~CAudioEngine() override;
+  CAudioEngine(const CAudioEngine&) = delete;
+  CAudioEngine& operator=(const CAudioEngine&) = delete;
+
+  bool HandleEvent(CWidget* widget) override;
+  bool GetPage(ParamDesc** first, int* count) override;
+  void BindWidget(CWidgetList* list, CWidget* widget) override {
+    (void)list;
+    (void)widget;
+  }
+
+  // False when already open, on a channel count outside 1..16, without
+  // memory, or when no output device accepts the format.
+  bool Start(int sampleRate, bool stereo, int channelCount);
+  // Returns only after the mixing thread has ended; true.
+  bool Stop();
+  bool IsOpen() const { return m_Open; }
+
+  CChannelStrip* GetStrip(int channel);
+  CInstrument* GetInstrument(int channel);
+  // Under the audio lock (the strip calls SetSampleRate and keeps the object).
+  void AttachInstrument(CInstrument* instrument, int channel);
+  void DetachInstrument(int channel);
+  void InsertEffect(CEffect* effect, int channel, int slot);
+  void RemoveEffect(int channel, int slot);
+  // g_AudioLock for callers outside the engine (patch loading).
+  void Lock();
+  void Unlock();
+
+  // Does nothing while stopped; the value is kept within 0..64.
+  void SetMasterVolume(int volume);
+  int GetMasterVolume() const { return m_MasterVolume.load(std::memory_order_relaxed); }
+  // 0..15: that strip's peak; 16 or more: the larger master meter.
+  int GetLevel(int index);
+  void SetBypassEffects(bool bypass);
+  bool GetBypassEffects() const { return m_Bypass.load(std::memory_order_relaxed); }
+  // 0 = no solo, 1..16 = the only channel that sounds; from the next block.
+  void SetSolo(int channel) { m_Solo.store(channel, std::memory_order_relaxed); }
+  int GetSolo() const { return m_Solo.load(std::memory_order_relaxed); }
+  void SetMute(int channel, bool mute);
+  bool GetMute(int channel);
+  void SetMetronome(bool on) { m_MetronomeOn.store(on, std::memory_order_relaxed); }
+  bool IsMetronomeOn() const { return m_MetronomeOn.load(std::memory_order_relaxed); }
+  void MetronomeClick(bool accent);
+  // Every insert effect receives HandleEvent with id 255 and the value in
+  // the widget's flag word (the bar length in ticks).
+  void NotifyEffects(int value);
+
+  // The mixer chunk of the song file.
+  bool SaveMixer(FILE* file);
+  // The tag has been read by the caller. False as soon as a read or a strip
+  // chunk fails.
+  bool LoadMixer(FILE* file);
+
+  void SetSequencerTick(SequencerTick tick, void* context);
+  // Milliseconds the last mix took (0 until measured).
+  double GetMixingTime() const { return m_MixingTime.load(std::memory_order_relaxed); }
+  unsigned GetMeterLeft() const { return m_MeterLeft.load(std::memory_order_relaxed); }
+  unsigned GetMeterRight() const { return m_MeterRight.load(std::memory_order_relaxed); }
+
+  int GetSampleRate() const { return m_SampleRate; }
+  bool IsStereo() const { return m_Stereo; }
+  int GetChannelCount() const { return m_ChannelCount; }
+  unsigned GetBlockBytes() const { return m_BlockBytes; }
+  unsigned GetFramesPerBlock() const { return m_FramesPerBlock; }
+  CMetronome& GetMetronome() { return m_Metronome; }
+
+  // Bytes per block for a format: about 4 ms, a multiple of 8.
+  static unsigned BlockBytesFor(unsigned sampleRate, unsigned bytesPerFrame);
+  // Mixes one block into `block` (exposed for the mixing thread and measurement).
+  void Mix(int16_t* block);
+
+private:
+  static int MixingThread(void* engine);
+  void RunMixingLoop();
+  // Mixes into and re-queues a block the device handed back.
+  void Refill(WaveHeader* header);
+  void UpdateMeters();
+  bool OpenDevice();
+  void QueueFirstPass();
+  // Undoes what Start made before the device opened.
+  void ReleaseStartResources();
+  void EndThread();
+
+  CWaveOut* m_Device = nullptr;
+  WaveFormat m_Format;
+  WaveHeader* m_Headers = nullptr;
+  CThread m_Thread;
+  CEvent m_QuitEvent;
+  CEvent m_StoppedEvent;
+  bool m_Open = false;
+  std::atomic<bool> m_MetronomeOn{false};
+  ParamDesc m_Page[2];
+  std::atomic<int> m_Solo{0};
+  CChannelStrip* m_Strips = nullptr;
+  int16_t* m_BlockMemory = nullptr;  // 32 consecutive blocks
+  int16_t* m_CurrentBlock = nullptr;
+  int m_SampleRate = 44100;
+  int m_ChannelCount = 0;
+  unsigned m_BlockBytes = 0;
+  unsigned m_TotalBytes = 0;
+  unsigned m_BytesPerFrame = 4;
+  unsigned m_FramesPerBlock = 0;
+  bool m_Stereo = true;
+  std::atomic<int> m_MasterVolume{kDefaultMasterVolume};
+  CMetronome m_Metronome;
+  std::atomic<unsigned> m_MeterLeft{0};
+  std::atomic<unsigned> m_MeterRight{0};
+  std::atomic<bool> m_Bypass{false};
+  std::atomic<double> m_MixingTime{0.0};
+  std::atomic<SequencerTick> m_Tick{nullptr};
+  std::atomic<void*> m_TickContext{nullptr};
+};
+
+// The program's one audio engine.
+extern CAudioEngine g_Engine;
