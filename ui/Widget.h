@@ -29,6 +29,8 @@ public:
     return 1;
   }
   virtual void SetFlags(uint16_t flags) { m_Flags = flags; }
+  // The column of its sheet that a button shows; other kinds ignore it.
+  virtual void SetStyle(int style) { (void)style; }
   virtual void Draw(CSurface* surface) { (void)surface; }
   virtual int Kind() { return 0; }
   // The value, truncated to a whole number for PARAM_INTEGER widgets.
