@@ -185,10 +185,17 @@ void CTransport::ScrollLeft() {
   SetViewStart(std::max(0, m_ViewStart - beat));
 }
 
-// Release and acquire: the tick that takes the request sees the position set before it.
-void CTransport::RequestSeek() { m_SeekRequest.store(true, std::memory_order_release); }
+// Release and acquire: the tick that takes the request sees the target stored before it.
+void CTransport::RequestSeek() {
+  m_SeekTarget = m_Position;
+  m_SeekRequest.store(true, std::memory_order_release);
+}
 
-bool CTransport::TakeSeekRequest() { return m_SeekRequest.exchange(false, std::memory_order_acquire); }
+bool CTransport::TakeSeekRequest(int* ticks) {
+  if (!m_SeekRequest.exchange(false, std::memory_order_acquire)) return false;
+  *ticks = m_SeekTarget;
+  return true;
+}
 
 bool CTransport::LoopActive() const { return m_LoopMode && m_LoopEnd > m_LoopStart; }
 

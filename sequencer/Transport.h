@@ -80,10 +80,11 @@ public:
   // Advances the clock; one of the TICK_* codes.
   int Tick();
 
-  // Asks the mixing thread to move the event cursor to the play position
-  // before it next delivers events. Play, resume and relocations ask too.
+  // Asks the mixing thread to move the event cursor to the play position as
+  // it is now, before it next delivers events. Play, resume and relocations ask too.
   void RequestSeek();
-  bool TakeSeekRequest();
+  // Mixing thread: true (with the position to seek to) once per request.
+  bool TakeSeekRequest(int* ticks);
 
   int TicksToX(int ticks) const;
   int XToTicks(int x) const;
@@ -145,6 +146,7 @@ private:
 
   RelaxedAtomic<int> m_ScrubStamp{0};  // tick count of the last scrub step, shared by both directions
   std::atomic<bool> m_SeekRequest{false};
+  RelaxedAtomic<int> m_SeekTarget{0};  // ticks
   int m_ScrollRangeSteps = 0;
 };
 

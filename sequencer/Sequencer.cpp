@@ -1,0 +1,117 @@
+#include "sequencer/Sequencer.h"
+
+#include "audio/AudioLock.h"
+#include "effects/Effect.h"
+#include "instruments/Instrument.h"
+#include "ui/Widget.h"
+
+CPlayList g_PlayList;
+CSequencer g_Sequencer(g_Transport, g_PlayList);
+
+bool RebuildPlayList() { return g_Sequencer.RebuildPlayList(midi); }
+
+namespace {
+constexpr int kTargetShift = 8;  // data1 = parameter + target x 256
+constexpr uint32_t kParamMask = 0xFF;
+constexpr int kMixerRefreshShift = 16;
+}  // namespace
+
+bool CSequencer::RebuildPlayList(CTrackSet& song) {
+  int lastNoteEnd = 0;
+  bool complete = song.BuildEventList(&lastNoteEnd);
+  // The freshly built events move into a list the mixing thread does not
+  // read; the track set keeps the other list's memory for the next build.
+  CEventList* list = m_PlayList.TakeSpare();
+  list->Swap(song.m_EventList);
+  list->Seek(m_Transport.m_Position);
+  m_PlayList.Publish(list);
+  if (m_Transport.m_SongEnd < lastNoteEnd) m_Transport.ApplySongEnd(lastNoteEnd);
+  return complete;
+}
+
+void CSequencer::SequencerTick() {
+  CSequencerTargets* targets = m_Targets.load(std::memory_order_acquire);
+  int code = m_Transport.Tick();
+  HandleTickCode(code, targets);
+
+  // A list published since the last tick continues from where the old one
+  // had delivered up to, so an edit while playing neither repeats nor skips events.
+  int64_t deliveredTo = m_PlayList.Current()->DeliveredTo();
+  if (m_PlayList.Adopt()) m_PlayList.Current()->Seek(deliveredTo);
+  CEventList* list = m_PlayList.Current();
+  // A seek asked for by the main thread starts from the position it had then
+  // (the clock may have moved on since), so the events in between still play.
+  int seekTo = 0;
+  if (m_Transport.TakeSeekRequest(&seekTo)) list->Seek(seekTo);
+
+  if (m_Transport.GetState() != TRANSPORT_PLAYING) return;
+  const EventRecord* const* due = nullptr;
+  int count = list->TakeDue(m_Transport.m_Position, &due);
+  if (count == 0 || !targets) return;
+  // Instruments and effects are attached, removed and reloaded under the
+  // lock, so deliveries hold it too.
+  CLockGuard lock(g_AudioLock);
+  for (int i = 0; i < count; ++i) Deliver(*due[i], targets);
+}
+
+void CSequencer::HandleTickCode(int code, CSequencerTargets* targets) {
+  switch (code) {
+    case TICK_REWOUND_TO_START: m_ReleasedButtons.fetch_or(1u << TRANSPORT_BUTTON_REWIND); break;
+    case TICK_FORWARDED_TO_END: m_ReleasedButtons.fetch_or(1u << TRANSPORT_BUTTON_FORWARD); break;
+    case TICK_PASSED_SONG_END:
+      m_ReleasedButtons.fetch_or(1u << TRANSPORT_BUTTON_PLAY);
+      if (targets) {
+        CLockGuard lock(g_AudioLock);
+        targets->ReleaseAllNotes();
+      }
+      break;
+    case TICK_LOOP_JUMP: m_PlayList.Current()->Seek(m_Transport.m_Position); break;
+    case TICK_NEW_BEAT:
+      if (targets) {
+        CLockGuard lock(g_AudioLock);
+        targets->MetronomeClick(false);
+      }
+      break;
+    case TICK_NEW_BAR:
+      if (targets) {
+        CLockGuard lock(g_AudioLock);
+        targets->NotifyEffects(m_Transport.BarTicks());
+        targets->MetronomeClick(true);
+      }
+      break;
+    default: break;
+  }
+}
+
+void CSequencer::Deliver(const EventRecord& event, CSequencerTargets* targets) {
+  switch (event.type) {
+    case EVENT_NOTE_ON:
+      if (CInstrument* instrument = targets->GetInstrument(event.track)) instrument->NoteOn(event.data1, event.data2);
+      break;
+    case EVENT_NOTE_OFF:
+      if (CInstrument* instrument = targets->GetInstrument(event.track)) instrument->NoteOff(event.data1, &event);
+      break;
+    case EVENT_CONTROLLER: DeliverController(event, targets); break;
+    default: break;
+  }
+}
+
+void CSequencer::DeliverController(const EventRecord& event, CSequencerTargets* targets) {
+  int target = event.data1 >> kTargetShift;
+  int param = static_cast<int>(event.data1 & kParamMask);
+  CPageOwner* owner = nullptr;
+  if (target == TARGET_INSTRUMENT) {
+    owner = targets->GetInstrument(event.track);
+  } else if (target == TARGET_STRIP) {
+    owner = targets->GetStrip(event.track);
+  } else if (target >= TARGET_FIRST_EFFECT && target <= TARGET_LAST_EFFECT) {
+    owner = targets->GetEffect(event.track, target - TARGET_FIRST_EFFECT);
+  }
+  if (!owner) return;
+  // The value was built from a signed byte.
+  float value = static_cast<float>(static_cast<int16_t>(event.data2));
+  CWidget widget(param, CONTROLLER_EVENT, value);
+  owner->HandleEvent(&widget);
+  int shift = target == TARGET_INSTRUMENT ? 0 : kMixerRefreshShift;
+  m_PageRefresh.fetch_or(1u << (shift + event.track));
+}
