@@ -243,7 +243,7 @@ protected:
   }
   bool Load(CChannelStrip& strip, const std::vector<uint8_t>& bytes) {
     FILE* file = tmpfile();
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
     rewind(file);
     bool ok = strip.LoadStrip(file);
     fclose(file);
