@@ -51,7 +51,7 @@ inline Bytes EndOfTrack() { return Ev(0, {0xFF, 0x2F, 0x00}); }
 inline FILE* OpenImage(const Bytes& bytes) {
   FILE* file = tmpfile();
   if (!file) return nullptr;
-  fwrite(bytes.data(), 1, bytes.size(), file);
+  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
   rewind(file);
   return file;
 }
