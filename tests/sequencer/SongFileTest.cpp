@@ -1,0 +1,179 @@
+#include "sequencer/SongFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "platform/BinaryFile.h"
+#include "platform/WaveOut.h"
+#include "sequencer/SongSlots.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+
+namespace {
+
+// A slot table with no instruments or effects: enough for the song's own chunks.
+class EmptySlots : public CSongSlots {
+public:
+  int GetInstrumentType(int) const override { return 0; }
+  CInstrument* GetInstrumentObject(int) const override { return nullptr; }
+  int GetEffectType(int, int) const override { return 0; }
+  CEffect* GetEffectObject(int, int) const override { return nullptr; }
+  void RemoveInstrument(int) override {}
+  bool SetInstrumentType(int, int type) override { return type != 0; }
+  bool SetEffect(int, int, int) override { return false; }
+};
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+class SongFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SelectWaveOutBackend(WaveOutBackend::NullRealTime);
+    ASSERT_TRUE(m_Engine.Start(44100, true, 16));
+    m_Transport.SetTempo(140);  // 54 ticks per step
+    ASSERT_TRUE(m_Song.AllocateTracks(m_Transport.m_TicksPerStep));
+    char pattern[] = "/tmp/songfileXXXXXX";
+    m_Folder = mkdtemp(pattern);
+  }
+  void TearDown() override { m_Engine.Stop(); }
+
+  std::string Path(const char* name) const { return m_Folder + "/" + name; }
+
+  CAudioEngine m_Engine;
+  CTransport m_Transport;
+  CTrackSet m_Song;
+  EmptySlots m_Slots;
+  CSongFile m_File{m_Song, nullptr, m_Transport, m_Engine, m_Slots, nullptr};
+  std::string m_Folder;
+};
+
+// Walks the chunks of a saved file: tag and length of each, then the end tag.
+std::vector<std::pair<int, uint32_t>> Chunks(const std::vector<uint8_t>& bytes) {
+  std::vector<std::pair<int, uint32_t>> chunks;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    int tag = bytes[at];
+    if (tag == 0) {
+      chunks.push_back({0, 0});
+      break;
+    }
+    uint32_t length = GetU32(&bytes[at + 1]);
+    chunks.push_back({tag, length});
+    at += 1 + length;
+  }
+  return chunks;
+}
+
+}  // namespace
+
+TEST_F(SongFileTest, EmptySongWithAllOptionsHasTheChunkSequenceAndLengths) {
+  ASSERT_TRUE(m_File.SaveSong(Path("empty.song").c_str(), 15));
+  std::vector<std::pair<int, uint32_t>> expected = {{1, 16}, {2, 84}, {7, 84}, {3, 488},
+                                                    {6, 20}, {5, 52}, {8, 20}, {0, 0}};
+  EXPECT_EQ(Chunks(ReadAll(Path("empty.song"))), expected);
+}
+
+TEST_F(SongFileTest, NotesAndNamesRoundTripInSteps) {
+  m_Song.AddNote(0, 60, 100, 300, 50);  // 1.8518518 and 3.0 steps at 54 ticks per step
+  m_Song.SetTrackName(0, "Bass");
+  ASSERT_TRUE(m_File.SaveSong(Path("a.song").c_str(), 0));
+  std::vector<uint8_t> bytes = ReadAll(Path("a.song"));
+  // Tag 2 follows the 17-byte transport chunk; track 0's first note starts after index and count.
+  const uint8_t* note = &bytes[17 + 5 + 1 + 4];
+  float start, length;
+  std::memcpy(&start, note + 2, 4);
+  std::memcpy(&length, note + 6, 4);
+  EXPECT_FLOAT_EQ(start, 1.8518518f);
+  EXPECT_FLOAT_EQ(length, 3.0f);
+  // The name chunk: byte 5 then "Bass" and its terminator.
+  auto name = std::search(bytes.begin(), bytes.end(), "Bass", "Bass" + 4);
+  ASSERT_NE(name, bytes.end());
+  EXPECT_EQ(*(name - 1), 5);
+  EXPECT_EQ(*(name + 4), 0);
+
+  m_Song.ClearAll();
+  ASSERT_TRUE(m_File.LoadSongFromPath(Path("a.song").c_str()));
+  ASSERT_EQ(m_Song.NoteCount(0), 1);
+  EXPECT_EQ(m_Song.Note(0, 0)->m_Start, 100u);
+  EXPECT_EQ(m_Song.Note(0, 0)->m_Length, 162);
+  EXPECT_STREQ(m_Song.TrackName(0), "Bass");
+}
+
+TEST_F(SongFileTest, UnknownChunksAreSkippedAndAMissingEndTagFails) {
+  ASSERT_TRUE(m_File.SaveSong(Path("b.song").c_str(), 0));
+  std::vector<uint8_t> bytes = ReadAll(Path("b.song"));
+  // Tag 9 with length 10 before the end tag: 6 bytes after its length field are passed over.
+  std::vector<uint8_t> extra = {9, 10, 0, 0, 0, 1, 2, 3, 4, 5, 6};
+  bytes.insert(bytes.end() - 1, extra.begin(), extra.end());
+  WriteAll(Path("c.song"), bytes);
+  EXPECT_TRUE(m_File.LoadSongFromPath(Path("c.song").c_str()));
+  bytes.pop_back();  // drop the end tag
+  WriteAll(Path("d.song"), bytes);
+  EXPECT_FALSE(m_File.LoadSongFromPath(Path("d.song").c_str()));
+}
+
+TEST_F(SongFileTest, HostileFilesFailFastAndKeepWhatWasRead) {
+  m_Song.AddNote(3, 64, 0, 54, 40);
+  ASSERT_TRUE(m_File.SaveSong(Path("e.song").c_str(), 0));
+  const std::vector<uint8_t> good = ReadAll(Path("e.song"));
+  const size_t notes = 17;            // the notes chunk's tag
+  const size_t track3 = notes + 5 + 3 * 5;  // tracks 0..2 hold no notes
+  struct Case {
+    const char* what;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"count far beyond the chunk", track3 + 1, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"negative count", track3 + 1, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"chunk length past the end of the file", notes + 1, {0xFF, 0xFF, 0xFF, 0x00}},
+      {"length that cannot count itself", notes + 1, {2, 0, 0, 0}},
+      {"tempo of 0", 5, {0, 0, 0, 0}},
+      {"pitch above 127", track3 + 5, {200}},
+      {"start of NaN", track3 + 7, {0, 0, 0xC0, 0x7F}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.offset);
+    WriteAll(Path("hostile.song"), bytes);
+    EXPECT_FALSE(m_File.LoadSongFromPath(Path("hostile.song").c_str())) << c.what;
+  }
+  std::vector<uint8_t> cut(good.begin(), good.begin() + track3 + 7);  // ends inside a note
+  WriteAll(Path("cut.song"), cut);
+  EXPECT_FALSE(m_File.LoadSongFromPath(Path("cut.song").c_str()));
+}
+
+TEST_F(SongFileTest, OutOfRangeTrackNameIsTerminatedAtSixtyThreeCharacters) {
+  ASSERT_TRUE(m_File.SaveSong(Path("f.song").c_str(), 0));
+  std::vector<uint8_t> bytes = ReadAll(Path("f.song"));
+  bytes.resize(bytes.size() - 1 - 21);  // drop the names chunk and the end tag
+  std::vector<uint8_t> names = {8, 0, 0, 0, 0, 100};
+  names.insert(names.end(), 100, 'x');  // 100 bytes, no terminator
+  names.insert(names.end(), 15, 0);
+  uint32_t length = static_cast<uint32_t>(names.size() - 1);
+  std::memcpy(&names[1], &length, 4);
+  bytes.insert(bytes.end(), names.begin(), names.end());
+  bytes.push_back(0);
+  WriteAll(Path("g.song"), bytes);
+  ASSERT_TRUE(m_File.LoadSongFromPath(Path("g.song").c_str()));
+  EXPECT_EQ(std::string(m_Song.TrackName(0)), std::string(63, 'x'));
+}
+
+TEST_F(SongFileTest, SaveToAnUnwritableFolderReportsFailure) {
+  EXPECT_FALSE(m_File.SaveSong("/nonexistent-folder/x.song", 15));
+}
