@@ -1,0 +1,95 @@
+#include "app/Preferences.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "audio/AudioEngine.h"
+#include "audio/Settings.h"
+#include "platform/AtomicFile.h"
+#include "platform/BinaryFile.h"
+#include "platform/WaveOut.h"
+
+namespace {
+
+constexpr int kRate22k = 22050;
+constexpr int kRate44k = 44100;
+constexpr float kMaxMetronomeVolume = 64.0f;
+constexpr float kMaxDeviceVolumeControl = 64.0f;
+constexpr float kDeviceVolumeScale = 65535.0f;
+constexpr unsigned kPageVolumeDivisor = 1023;
+
+std::string PreferencesPath(const char* directory) {
+  return std::string(directory ? directory : ".") + "/" + kPreferencesFileName;
+}
+
+int AsFlag(int32_t value) { return value != 0 ? 1 : 0; }
+
+// A control's value truncated to a whole number within the control's range.
+int WholeControlValue(float value, float minimum, float maximum) {
+  if (!std::isfinite(value)) return static_cast<int>(minimum);
+  return static_cast<int>(std::clamp(value, minimum, maximum));
+}
+
+// Reads one stored value; a value that cannot be read keeps the current one.
+template <typename Apply>
+void ReadValue(FILE* file, Apply apply) {
+  int32_t value = 0;
+  if (ReadI32(file, &value)) apply(value);
+}
+
+}  // namespace
+
+bool ReadPreferences(const char* directory) {
+  FILE* file = std::fopen(PreferencesPath(directory).c_str(), "rb");
+  if (!file) return false;
+  ReadValue(file, [](int32_t v) { g_Settings.m_Stereo = AsFlag(v); });
+  ReadValue(file, [](int32_t v) {
+    if (v == kRate22k || v == kRate44k) g_Settings.m_SampleRate = v;
+  });
+  ReadValue(file, [](int32_t v) { g_Settings.m_BypassEffects = AsFlag(v); });
+  ReadValue(file, [](int32_t v) { g_Settings.m_DisplayTrackNames = AsFlag(v); });
+  ReadValue(file, [](int32_t v) { g_Settings.m_HqMode = AsFlag(v); });
+  ReadValue(file, [](int32_t v) { g_Settings.m_MetronomeVolume = std::clamp<int32_t>(v, 0, static_cast<int32_t>(kMaxMetronomeVolume)); });
+  std::fclose(file);
+  return true;
+}
+
+bool WritePreferences(const char* directory) {
+  CAtomicFile output;
+  FILE* file = output.Open(PreferencesPath(directory));
+  if (!file) return false;
+  const int32_t values[] = {g_Settings.m_Stereo,           g_Settings.m_SampleRate, g_Settings.m_BypassEffects,
+                            g_Settings.m_DisplayTrackNames, g_Settings.m_HqMode,     g_Settings.m_MetronomeVolume};
+  for (int32_t value : values) {
+    if (!WriteI32(file, value)) return false;  // the destructor abandons the new file
+  }
+  return output.Commit();
+}
+
+void ApplyPreferenceControl(int id, float value) {
+  switch (id) {
+    case PREF_BYPASS_EFFECTS:
+      g_Settings.m_BypassEffects = WholeControlValue(value, 0.0f, 1.0f);
+      g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
+      break;
+    case PREF_HQ_MODE: g_Settings.m_HqMode = value != 0.0f ? 1 : 0; break;
+    case PREF_TRACK_NAMES: g_Settings.m_DisplayTrackNames = g_Settings.m_DisplayTrackNames ? 0 : 1; break;
+    case PREF_MASTER_TUNE: g_Settings.m_MasterTune = static_cast<double>(value); break;
+    case PREF_DEVICE_VOLUME: {
+      // 0..64 onto the device's 16-bit volume, the same for left and right.
+      float control = std::isfinite(value) ? std::clamp(value, 0.0f, kMaxDeviceVolumeControl) : 0.0f;
+      float product = control * kDeviceVolumeScale;
+      uint32_t volume = static_cast<uint32_t>(static_cast<double>(product) * (1.0 / 64));
+      WaveOutSetVolume(volume | (volume << 16));
+      break;
+    }
+    case PREF_METRONOME_VOLUME:
+      g_Settings.m_MetronomeVolume = WholeControlValue(value, 0.0f, kMaxMetronomeVolume);
+      break;
+    default: break;  // the output format waits for "Apply Changes"
+  }
+}
+
+int DeviceVolumeForPage() { return static_cast<int>((WaveOutGetVolume() >> 16) / kPageVolumeDivisor); }

@@ -1,0 +1,40 @@
+#pragma once
+
+// The settings kept in "PREFS.DAT" beside the program (six little-endian
+// 32-bit values: stereo, sample rate, bypass effects, display track names,
+// HQ mode, metronome volume) and the preference controls' effects.
+
+constexpr const char* kPreferencesFileName = "PREFS.DAT";
+
+// Preference control ids of the resources screen.
+constexpr int PREF_RATE_22K = 12;
+constexpr int PREF_RATE_44K = 13;
+constexpr int PREF_APPLY = 14;
+constexpr int PREF_STEREO = 15;
+constexpr int PREF_BYPASS_EFFECTS = 16;
+constexpr int PREF_HQ_MODE = 17;
+constexpr int PREF_TRACK_NAMES = 18;
+constexpr int PREF_MASTER_TUNE = 19;
+constexpr int PREF_DEVICE_VOLUME = 20;
+constexpr int PREF_METRONOME_VOLUME = 22;
+
+// Reads the file in `directory` into g_Settings before the engine starts. A
+// missing file keeps the defaults, a short one keeps the defaults of the
+// values it lacks, and values the studio cannot use fall back (rates) or are
+// brought into range. False when there was no file.
+bool ReadPreferences(const char* directory);
+// Writes the six values at shutdown; false when the file cannot be written
+// (the previous file, if any, stays as it was).
+bool WritePreferences(const char* directory);
+
+// A preference control changed to value v (ids 16..22; others do nothing).
+void ApplyPreferenceControl(int id, float value);
+// The device volume as the page shows it: the right channel's volume / 1023.
+int DeviceVolumeForPage();
+
+// The output format chosen on the page: the states of "22Khz", "44Khz" and "Stereo".
+struct OutputControls {
+  bool rate22k = false;
+  bool rate44k = false;
+  int stereo = 1;
+};
