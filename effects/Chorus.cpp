@@ -49,19 +49,19 @@ bool CChorus::SetSampleRate(int rate) {
 void CChorus::SetSpeed(float speed) {
   speed = static_cast<float>(ClampReal(speed, 0.0, MAX_LEVEL, DEFAULT_SPEED));
   m_Speed.store(speed, std::memory_order_relaxed);
-  m_Page[PARAM_SPEED].value = speed;
+  SetParamValue(m_Page[PARAM_SPEED], speed);
 }
 
 void CChorus::SetWidth(int width) {
   width = ClampInt(width, 0, MAX_LEVEL);
   m_Width.store(width, std::memory_order_relaxed);
-  m_Page[PARAM_WIDTH].value = static_cast<float>(width);
+  SetParamValue(m_Page[PARAM_WIDTH], static_cast<float>(width));
 }
 
 void CChorus::SetDepth(int depth) {
   depth = ClampInt(depth, 0, MAX_LEVEL);
   m_Depth.store(depth, std::memory_order_relaxed);
-  m_Page[PARAM_DEPTH].value = static_cast<float>(depth);
+  SetParamValue(m_Page[PARAM_DEPTH], static_cast<float>(depth));
 }
 
 void CChorus::SetParams(float speed, int width, int depth) {

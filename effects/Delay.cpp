@@ -51,8 +51,8 @@ void CDelay::SetParams(int ms, int feedback) {
   int64_t length = static_cast<int64_t>(ms) * m_SampleRate / 1000;
   if (length > static_cast<int64_t>(m_Buffer.size())) length = static_cast<int64_t>(m_Buffer.size());
   m_Length.store(static_cast<int>(length), std::memory_order_relaxed);
-  m_Page[PARAM_TIME].value = static_cast<float>(ms);
-  m_Page[PARAM_FEEDBACK].value = static_cast<float>(feedback);
+  SetParamValue(m_Page[PARAM_TIME], static_cast<float>(ms));
+  SetParamValue(m_Page[PARAM_FEEDBACK], static_cast<float>(feedback));
 }
 
 int CDelay::ProcessSample(int sample) {

@@ -34,16 +34,17 @@ bool CDistortion::SetSampleRate(int rate) {
 }
 
 void CDistortion::SetLevel(int level) {
-  m_Level = ClampInt(level, 0, MAX_LEVEL);
-  m_Page[PARAM_LEVEL].value = static_cast<float>(m_Level);
-  SetType(m_Type);
+  level = ClampInt(level, 0, MAX_LEVEL);
+  m_Level.store(level, std::memory_order_relaxed);
+  SetParamValue(m_Page[PARAM_LEVEL], static_cast<float>(level));
+  SetType(m_Type.load(std::memory_order_relaxed));
 }
 
 void CDistortion::SetType(int type) {
-  m_Type = type;
-  m_Page[PARAM_TYPE].value = static_cast<float>(static_cast<uint8_t>(type));
+  m_Type.store(type, std::memory_order_relaxed);
+  SetParamValue(m_Page[PARAM_TYPE], static_cast<float>(static_cast<uint8_t>(type)));
   // The threshold falls from full scale at level 0 to 1/256 of it at 127.
-  const double p = static_cast<float>(static_cast<double>(static_cast<float>(m_Level)) * (1.0 / 127.0));
+  const double p = static_cast<float>(static_cast<double>(static_cast<float>(Level())) * (1.0 / 127.0));
   m_Threshold.store(static_cast<int>(std::pow(2.0, -8.0 * p * p) * 32768.0), std::memory_order_relaxed);
 }
 
@@ -65,10 +66,10 @@ bool CDistortion::HandleEvent(CWidget* widget) {
 }
 
 bool CDistortion::Load(FILE* file) {
-  int32_t level = m_Level;
+  int32_t level = Level();
   ReadI32(file, &level);  // a short body keeps the current level
   SetLevel(level);
   return true;
 }
 
-bool CDistortion::Save(FILE* file) { return WriteI32(file, m_Level); }
+bool CDistortion::Save(FILE* file) { return WriteI32(file, Level()); }

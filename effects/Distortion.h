@@ -24,14 +24,15 @@ public:
   // The type is kept and shown but does not change the sound.
   void SetType(int type);
 
-  int Level() const { return m_Level; }
+  int Level() const { return m_Level.load(std::memory_order_relaxed); }
   int Threshold() const { return m_Threshold.load(std::memory_order_relaxed); }
 
 private:
   static constexpr int PAGE_SIZE = 3;
   static constexpr int SHOWN = 2;  // only "Level" is offered
   ParamDesc m_Page[PAGE_SIZE];
-  int m_Level = DEFAULT_LEVEL;
-  int m_Type = 0;
+  // Changed by the page and by controller replays on the mixing thread.
+  std::atomic<int> m_Level{DEFAULT_LEVEL};
+  std::atomic<int> m_Type{0};
   std::atomic<int> m_Threshold{32768};  // positive clip point at 16-bit scale
 };

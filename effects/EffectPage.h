@@ -27,3 +27,10 @@ inline ParamDesc EffectButton(uint8_t id, const char* label, uint16_t flags, uin
                               int x, int y, float value) {
   return ParamDesc{id, 0, PARAM_KIND_BUTTON, flags, style, x, y, 0.0f, 1.0f, value, label};
 }
+
+// Writes a parameter's applied value back into its descriptor. Page changes
+// (main thread) and controller replays (mixing thread) both write it, so the
+// store is atomic.
+inline void SetParamValue(ParamDesc& desc, float value) {
+  __atomic_store(&desc.value, &value, __ATOMIC_RELAXED);
+}

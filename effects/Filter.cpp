@@ -49,10 +49,10 @@ bool CFilter::SetSampleRate(int rate) {
 void CFilter::SetFilter(double resonance, double cutoff) {
   resonance = ClampReal(resonance, 0.0, 1.0, DEFAULT_RESONANCE);
   cutoff = ClampReal(cutoff, MIN_CUTOFF, MAX_CUTOFF, DEFAULT_CUTOFF);
-  m_Resonance = resonance;
-  m_Cutoff = cutoff;
-  m_Page[PARAM_RESONANCE].value = static_cast<float>(resonance);
-  m_Page[PARAM_CUTOFF].value = static_cast<float>(cutoff);
+  m_Resonance.store(resonance, std::memory_order_relaxed);
+  m_Cutoff.store(cutoff, std::memory_order_relaxed);
+  SetParamValue(m_Page[PARAM_RESONANCE], static_cast<float>(resonance));
+  SetParamValue(m_Page[PARAM_CUTOFF], static_cast<float>(cutoff));
 
   const float f = static_cast<float>(std::min(2.0 * std::sin(m_FrequencyFactor * cutoff), MAX_G));
   // Without a rate yet the coefficient is 0: the filter then passes nothing
@@ -66,7 +66,7 @@ void CFilter::SetFilter(double resonance, double cutoff) {
 void CFilter::SetMode(int mode) {
   m_Mode.store(mode, std::memory_order_relaxed);
   for (int id = PARAM_NOTCH; id <= PARAM_BAND; ++id)
-    m_Page[id].value = (mode == id - PARAM_NOTCH + MODE_NOTCH) ? 1.0f : 0.0f;
+    SetParamValue(m_Page[id], (mode == id - PARAM_NOTCH + MODE_NOTCH) ? 1.0f : 0.0f);
 }
 
 int CFilter::ProcessSample(int sample) {
@@ -95,12 +95,12 @@ bool CFilter::HandleEvent(CWidget* widget) {
   const float value = widget->m_Value;
   switch (widget->m_Id) {
     case PARAM_RESONANCE:
-      SetFilter(replayed ? value / CONTROLLER_RANGE : value, m_Cutoff);
+      SetFilter(replayed ? value / CONTROLLER_RANGE : value, m_Cutoff.load());
       break;
     case PARAM_CUTOFF: {
       const ParamDesc& desc = m_Page[PARAM_CUTOFF];
       const int lowest = static_cast<int>(desc.minimum), highest = static_cast<int>(desc.maximum);
-      SetFilter(m_Resonance, replayed ? lowest + (highest - lowest) * value / CONTROLLER_RANGE : value);
+      SetFilter(m_Resonance.load(), replayed ? lowest + (highest - lowest) * value / CONTROLLER_RANGE : value);
       break;
     }
     default:
@@ -112,7 +112,7 @@ bool CFilter::HandleEvent(CWidget* widget) {
 }
 
 bool CFilter::Load(FILE* file) {
-  double resonance = m_Resonance, cutoff = m_Cutoff;
+  double resonance = m_Resonance.load(), cutoff = m_Cutoff.load();
   int32_t mode = Mode();
   // A short body keeps the values it could not read.
   ReadF64(file, &resonance);
@@ -124,8 +124,8 @@ bool CFilter::Load(FILE* file) {
 }
 
 bool CFilter::Save(FILE* file) {
-  bool ok = WriteF64(file, m_Resonance);
-  ok = WriteF64(file, m_Cutoff) && ok;
+  bool ok = WriteF64(file, m_Resonance.load());
+  ok = WriteF64(file, m_Cutoff.load()) && ok;
   ok = WriteI32(file, Mode()) && ok;
   return ok;
 }

@@ -41,6 +41,7 @@ private:
   std::atomic<int> m_Q{0};  // Q10 damping
   int32_t m_Last = 0;       // the previous result, repeated for an unknown mode
   std::atomic<int> m_Mode{MODE_LOW};
-  double m_Resonance = DEFAULT_RESONANCE;
-  double m_Cutoff = DEFAULT_CUTOFF;
+  // Changed by the page and by controller replays on the mixing thread.
+  std::atomic<double> m_Resonance{DEFAULT_RESONANCE};
+  std::atomic<double> m_Cutoff{DEFAULT_CUTOFF};
 };

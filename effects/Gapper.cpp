@@ -90,28 +90,28 @@ void CGapper::SetWaveform(int waveform) {
   }
   delete old;
   for (int id = PARAM_SINE; id <= PARAM_SAW; ++id)
-    m_Page[id].value = (waveform == id - PARAM_SINE + SINE) ? 1.0f : 0.0f;
+    SetParamValue(m_Page[id], (waveform == id - PARAM_SINE + SINE) ? 1.0f : 0.0f);
   m_Waveform = waveform;
 }
 
 void CGapper::SetSpeed(int speed) {
   speed = ClampInt(speed, 0, MAX_SPEED);
   m_Speed.store(speed, std::memory_order_relaxed);
-  m_Page[PARAM_SPEED].value = static_cast<float>(speed);
+  SetParamValue(m_Page[PARAM_SPEED], static_cast<float>(speed));
   m_LastSync.store(0, std::memory_order_relaxed);  // the next bar recomputes the period
 }
 
 void CGapper::SetDelay(int delay) {
   delay = ClampInt(delay, 0, MAX_DELAY);
   m_Delay.store(delay, std::memory_order_relaxed);
-  m_Page[PARAM_DELAY].value = static_cast<float>(delay);
+  SetParamValue(m_Page[PARAM_DELAY], static_cast<float>(delay));
 }
 
 void CGapper::SetPattern(int pattern) {
   pattern = ClampInt(pattern, 0, PATTERNS);
   m_Pattern.store(pattern, std::memory_order_relaxed);
   for (int id = PARAM_OFF; id <= PARAM_P4; ++id)
-    m_Page[id].value = (pattern == id - PARAM_OFF) ? 1.0f : 0.0f;
+    SetParamValue(m_Page[id], (pattern == id - PARAM_OFF) ? 1.0f : 0.0f);
 }
 
 void CGapper::Synchronise(int barMs) {
@@ -121,7 +121,7 @@ void CGapper::Synchronise(int barMs) {
     // A bar too short to hold one sample per cycle has no period: the
     // oscillator keeps the frequency it had.
     if (period > 0) {
-      m_Period = static_cast<int>(period);
+      m_Period.store(static_cast<int>(period), std::memory_order_relaxed);
       m_Lfo->SetFrequency(static_cast<float>(m_SampleRate) / static_cast<float>(period));
     }
     m_LastSync.store(barMs, std::memory_order_relaxed);
@@ -167,8 +167,11 @@ bool CGapper::HandleEvent(CWidget* widget) {
     SetSpeed(value);
   else if (id == PARAM_DELAY)
     SetDelay(value);
-  else if (id >= PARAM_SINE && id <= PARAM_SAW)
-    SetWaveform(id - PARAM_SINE + SINE);
+  else if (id >= PARAM_SINE && id <= PARAM_SAW) {
+    // The waveform is no controller lane, and a new oscillator is an
+    // allocation the mixing thread that replays controller values must not make.
+    if (widget->m_Flags != CONTROLLER_EVENT) SetWaveform(id - PARAM_SINE + SINE);
+  }
   else if (id >= PARAM_OFF && id <= PARAM_P4)
     SetPattern(id - PARAM_OFF);
   return true;

@@ -42,7 +42,7 @@ public:
   int Speed() const { return m_Speed.load(std::memory_order_relaxed); }
   int Delay() const { return m_Delay.load(std::memory_order_relaxed); }
   int Pattern() const { return m_Pattern.load(std::memory_order_relaxed); }
-  int Period() const { return m_Period; }
+  int Period() const { return m_Period.load(std::memory_order_relaxed); }
   const CLfo* Oscillator() const { return m_Lfo; }
 
   // The gate (last output and fade level) is one for the whole program: a
@@ -53,7 +53,7 @@ private:
   static constexpr int PAGE_SIZE = 11;
   ParamDesc m_Page[PAGE_SIZE];
   CLfo* m_Lfo = nullptr;  // exchanged under g_AudioLock
-  int m_Period = 0;       // samples; audio thread once attached
+  std::atomic<int> m_Period{0};  // samples
   int m_Waveform = 0;     // 0 until attached
   std::atomic<int> m_Speed{1};
   std::atomic<int> m_Delay{0};

@@ -53,19 +53,19 @@ bool CPhaser::SetSampleRate(int rate) {
 void CPhaser::SetRate(int rate) {
   rate = ClampInt(rate, 0, MAX_LEVEL);
   m_Rate.store(rate, std::memory_order_relaxed);
-  m_Page[PARAM_RATE].value = static_cast<float>(rate);
+  SetParamValue(m_Page[PARAM_RATE], static_cast<float>(rate));
 }
 
 void CPhaser::SetFeedback(int feedback) {
   feedback = ClampInt(feedback, 0, MAX_LEVEL);
   m_Feedback.store(feedback, std::memory_order_relaxed);
-  m_Page[PARAM_FEEDBACK].value = static_cast<float>(feedback);
+  SetParamValue(m_Page[PARAM_FEEDBACK], static_cast<float>(feedback));
 }
 
 void CPhaser::SetDepth(int depth) {
   depth = ClampInt(depth, 0, MAX_LEVEL);
   m_Depth.store(depth, std::memory_order_relaxed);
-  m_Page[PARAM_DEPTH].value = static_cast<float>(depth);
+  SetParamValue(m_Page[PARAM_DEPTH], static_cast<float>(depth));
 }
 
 void CPhaser::ApplyRate() {

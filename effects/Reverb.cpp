@@ -47,7 +47,7 @@ bool CReverb::SetSampleRate(int rate) {
   }
   for (int& position : m_Position) position = 0;
   m_State = 0;
-  SetParams(m_TimeMs, m_Feedback.load(std::memory_order_relaxed), m_Room);
+  SetParams(m_TimeMs.load(), m_Feedback.load(std::memory_order_relaxed), m_Room.load());
   return true;
 }
 
@@ -55,15 +55,15 @@ void CReverb::SetParams(int ms, int feedback, int room) {
   ms = ClampInt(ms, MIN_TIME_MS, MAX_TIME_MS);
   feedback = ClampInt(feedback, 0, MAX_LEVEL);
   room = ClampInt(room, 0, MAX_LEVEL);
-  m_Page[PARAM_TIME].value = static_cast<float>(ms);
-  m_Page[PARAM_FEEDBACK].value = static_cast<float>(feedback);
-  m_Page[PARAM_ROOM].value = static_cast<float>(room);
-  m_TimeMs = ms;
+  SetParamValue(m_Page[PARAM_TIME], static_cast<float>(ms));
+  SetParamValue(m_Page[PARAM_FEEDBACK], static_cast<float>(feedback));
+  SetParamValue(m_Page[PARAM_ROOM], static_cast<float>(room));
+  m_TimeMs.store(ms, std::memory_order_relaxed);
   m_Feedback.store(feedback, std::memory_order_relaxed);
-  m_Room = room;
+  m_Room.store(room, std::memory_order_relaxed);
 
   const int base = static_cast<int>(static_cast<int64_t>(ms) * m_SampleRate / 1000);
-  m_BaseLength = base;
+  m_BaseLength.store(base, std::memory_order_relaxed);
   // Every comb loses the same fraction per sample; comb 0 keeps r per pass.
   const float r = static_cast<float>(static_cast<double>(static_cast<float>(room)) * 0.001 + 0.7);
   const float decayTime = static_cast<float>(static_cast<double>(static_cast<float>(base) * -3.0f) /
@@ -87,9 +87,9 @@ void CReverb::SetParams(int ms, int feedback, int room) {
 
 void CReverb::SetBrightness(int brightness) {
   brightness = ClampInt(brightness, 0, MAX_LEVEL);
-  m_Brightness = brightness;
+  m_Brightness.store(brightness, std::memory_order_relaxed);
   m_Coefficient.store(brightness * BRIGHTNESS_TO_Q15, std::memory_order_relaxed);
-  m_Page[PARAM_BRIGHTNESS].value = static_cast<float>(brightness);
+  SetParamValue(m_Page[PARAM_BRIGHTNESS], static_cast<float>(brightness));
 }
 
 int CReverb::ProcessSample(int sample) {
@@ -118,15 +118,16 @@ void CReverb::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
 bool CReverb::HandleEvent(CWidget* widget) {
   const int value = TruncateToInt(widget->m_Value);
   const int feedback = m_Feedback.load(std::memory_order_relaxed);
+  const int ms = m_TimeMs.load(std::memory_order_relaxed), room = m_Room.load(std::memory_order_relaxed);
   switch (widget->m_Id) {
     case PARAM_TIME:
-      SetParams(value, feedback, m_Room);
+      SetParams(value, feedback, room);
       break;
     case PARAM_FEEDBACK:
-      SetParams(m_TimeMs, value, m_Room);
+      SetParams(ms, value, room);
       break;
     case PARAM_ROOM:
-      SetParams(m_TimeMs, feedback, value);
+      SetParams(ms, feedback, value);
       break;
     case PARAM_BRIGHTNESS:
       SetBrightness(value);
@@ -138,8 +139,8 @@ bool CReverb::HandleEvent(CWidget* widget) {
 }
 
 bool CReverb::Load(FILE* file) {
-  int32_t ms = m_TimeMs, feedback = m_Feedback.load(std::memory_order_relaxed), room = m_Room;
-  int32_t brightness = m_Brightness;
+  int32_t ms = m_TimeMs.load(), feedback = m_Feedback.load(), room = m_Room.load();
+  int32_t brightness = m_Brightness.load();
   // A short body keeps the values it could not read.
   ReadI32(file, &ms);
   ReadI32(file, &feedback);
@@ -151,9 +152,9 @@ bool CReverb::Load(FILE* file) {
 }
 
 bool CReverb::Save(FILE* file) {
-  bool ok = WriteI32(file, m_TimeMs);
-  ok = WriteI32(file, m_Feedback.load(std::memory_order_relaxed)) && ok;
-  ok = WriteI32(file, m_Room) && ok;
-  ok = WriteI32(file, m_Brightness) && ok;
+  bool ok = WriteI32(file, m_TimeMs.load());
+  ok = WriteI32(file, m_Feedback.load()) && ok;
+  ok = WriteI32(file, m_Room.load()) && ok;
+  ok = WriteI32(file, m_Brightness.load()) && ok;
   return ok;
 }

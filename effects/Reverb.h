@@ -34,7 +34,7 @@ public:
 
   int CombLength(int comb) const { return m_Length[comb].load(std::memory_order_relaxed); }
   int CombGain(int comb) const { return m_Gain[comb].load(std::memory_order_relaxed); }
-  int BaseLength() const { return m_BaseLength; }
+  int BaseLength() const { return m_BaseLength.load(std::memory_order_relaxed); }
 
 private:
   static constexpr int PAGE_SIZE = 5;
@@ -43,10 +43,12 @@ private:
   std::atomic<int> m_Gain[COMBS];    // Q12 gain (4096 = 1.0)
   std::atomic<int> m_Feedback{DEFAULT_FEEDBACK};
   std::vector<int32_t> m_Buffer[COMBS];
-  int m_BaseLength = 0;  // samples
-  int m_TimeMs = DEFAULT_TIME_MS;
-  int m_Room = DEFAULT_ROOM;
-  int m_Brightness = DEFAULT_BRIGHTNESS;
+  // Settings are changed by the page (main thread) and by controller replays
+  // (mixing thread), so they are atomics too.
+  std::atomic<int> m_BaseLength{0};  // samples
+  std::atomic<int> m_TimeMs{DEFAULT_TIME_MS};
+  std::atomic<int> m_Room{DEFAULT_ROOM};
+  std::atomic<int> m_Brightness{DEFAULT_BRIGHTNESS};
   std::atomic<int> m_Coefficient{DEFAULT_BRIGHTNESS * 512};  // Q15 low-pass coefficient
   int32_t m_State = 0;        // low-pass state; audio thread only
   int m_Position[COMBS] = {};  // audio thread only

@@ -85,9 +85,9 @@ void CReverb2::Rebuild(float decay, float brightness, float size, int rate) {
   m_Decay = decay;
   m_Brightness = brightness;
   m_Size = size;
-  m_Page[PARAM_DECAY].value = decay;
-  m_Page[PARAM_SIZE].value = size;
-  m_Page[PARAM_BRIGHTNESS].value = brightness;
+  SetParamValue(m_Page[PARAM_DECAY], decay);
+  SetParamValue(m_Page[PARAM_SIZE], size);
+  SetParamValue(m_Page[PARAM_BRIGHTNESS], brightness);
   m_BuiltRate = rate;
 
   std::unique_ptr<CReverb2Network> network;
@@ -150,6 +150,11 @@ void CReverb2::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
 }
 
 bool CReverb2::HandleEvent(CWidget* widget) {
+  // None of these is offered as a controller lane, and a rebuild allocates,
+  // which the mixing thread that replays controller values must not do.
+  if (widget->m_Flags == CONTROLLER_EVENT) return true;
+  // Other ids (the engine's bar notification among them) are not ours.
+  if (widget->m_Id < PARAM_DECAY || widget->m_Id > PARAM_BRIGHTNESS) return true;
   float decay = m_Decay, size = m_Size, brightness = m_Brightness;
   switch (widget->m_Id) {
     case PARAM_DECAY:

@@ -108,8 +108,10 @@ TEST(EffectFactoryTest, BodiesRoundTripAtTheirSize) {
   }
 }
 
-// The page and controller lanes change parameters on one thread while the
-// mix runs on another; under the thread sanitizer this shows any race.
+// The page changes parameters on the main thread while the mixing thread
+// plays blocks, replays controller values and passes on the bar notification
+// (all under the audio lock, as the engine does); under the thread sanitizer
+// this shows any race.
 TEST(EffectFactoryTest, ParametersChangeWhileTheMixRuns) {
   for (const TypeRow& row : TYPES) {
     std::unique_ptr<CEffect> effect(CreateEffect(row.code));
@@ -117,21 +119,25 @@ TEST(EffectFactoryTest, ParametersChangeWhileTheMixRuns) {
       CLockGuard lock(g_AudioLock);
       ASSERT_TRUE(effect->SetSampleRate(44100));
     }
+    const int ids = row.shown + 1;  // one unknown id too
     std::atomic<bool> done{false};
     std::thread mix([&] {
       std::vector<int32_t> block(176);
-      int n = 0;
-      while (!done.load()) {
-        for (int32_t& v : block) v = ((n++ * 7919) % 60000) - 30000;
+      std::mt19937 random(100 + row.code);
+      int64_t n = 0;
+      for (int blocks = 0; !done.load(); ++blocks) {
+        for (int32_t& v : block) v = static_cast<int32_t>((n++ * 7919) % 60000) - 30000;
         CLockGuard lock(g_AudioLock);
+        if (blocks % 8 == 0) Send(*effect, 255, 0, static_cast<uint16_t>(400 + blocks % 1000));
+        Replay(*effect, 1 + static_cast<int>(random() % static_cast<unsigned>(ids)),
+               static_cast<float>(random() % 70));
         effect->ProcessBlock(block.data(), static_cast<unsigned>(block.size()), 40);
       }
     });
     std::mt19937 random(row.code);
     for (int i = 0; i < 300; ++i) {
-      const int id = 1 + static_cast<int>(random() % static_cast<unsigned>(row.shown + 1));
-      const float value = static_cast<float>(random() % 130) - 2.0f;
-      Send(*effect, id, value, (i & 1) ? CONTROLLER_EVENT : 0);
+      const int id = 1 + static_cast<int>(random() % static_cast<unsigned>(ids));
+      Send(*effect, id, static_cast<float>(random() % 130) - 2.0f);
     }
     done = true;
     mix.join();

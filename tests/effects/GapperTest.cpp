@@ -126,6 +126,21 @@ TEST(GapperTest, HostileBodyIsClampedAndTheRateSurvivesAWaveformChange) {
   EXPECT_EQ(saved.Contents(), Body().I32(3).I32(4).I32(0).I32(4).bytes());
 }
 
+TEST(GapperTest, ReplayedValuesReachSpeedDelayAndPatternButNotTheWaveform) {
+  CGapper gapper;
+  ASSERT_TRUE(gapper.SetSampleRate(44100));
+  const CLfo* oscillator = gapper.Oscillator();
+  Replay(gapper, 4, 1);   // waveform: no controller lane, and it would allocate
+  Replay(gapper, 1, 64);  // speed, clamped
+  Replay(gapper, 2, 64);  // delay, clamped
+  Replay(gapper, 9, 1);   // P3
+  EXPECT_EQ(gapper.Waveform(), 1);
+  EXPECT_EQ(gapper.Oscillator(), oscillator);
+  EXPECT_EQ(gapper.Speed(), 4);
+  EXPECT_EQ(gapper.Delay(), 63);
+  EXPECT_EQ(gapper.Pattern(), 3);
+}
+
 TEST(GapperTest, UnattachedGapperPassesTheInput) {
   CGapper gapper;
   Bar(gapper, 500);

@@ -82,6 +82,15 @@ TEST(Reverb2Test, UnplayableSettingsAreBroughtIntoRange) {
   }
 }
 
+TEST(Reverb2Test, ReplayedControllerValuesDoNotRebuild) {
+  CReverb2 reverb;
+  ASSERT_TRUE(reverb.SetSampleRate(44100));
+  Replay(reverb, 1, 20);  // would allocate on the mixing thread
+  Replay(reverb, 2, 3);
+  EXPECT_EQ(reverb.Decay(), 5.0f);
+  EXPECT_EQ(reverb.Size(), 5.0f);
+}
+
 TEST(Reverb2Test, RebuildWhileTheAudioThreadPlaysIsSafe) {
   CReverb2 reverb;
   {
