@@ -12,6 +12,8 @@ public:
 
   void Seed(uint64_t seed) { m_Counter.store(seed, std::memory_order_relaxed); }
   int Next();
+  // n values, the same as n calls of Next, for one atomic step.
+  void Fill(int* out, int n);
 
   static constexpr uint64_t DEFAULT_SEED = 0x5157415652494F4EULL;
 

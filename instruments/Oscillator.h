@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+
+class CSample;
+
+// One wave-table or sample oscillator of a synthesizer voice. Positions are
+// 20.12 fixed point (sample index x 4096) held in 64 bits, so long samples
+// cannot overflow them.
+class COscillator {
+public:
+  static constexpr int FRACTION_BITS = 12;
+  static constexpr int ONE = 1 << FRACTION_BITS;
+
+  // Begins playing `source` at `frequency` Hz (its root frequency sounds at
+  // its own rate) for the output rate; position 0.
+  void Start(const CSample& source, double frequency, int outRate, int level);
+  // Starts the glide from the increment of `fromFrequency` towards the
+  // current one, moving one step every block for `blocks` blocks.
+  void StartGlide(const CSample& source, float fromFrequency, int blocks);
+  // Moves the increment one glide step towards its target.
+  void Glide();
+  // Pitch bend: the increment becomes the start increment times `factor`,
+  // and any glide ends.
+  void Bend(double factor);
+  // Stops reading the source (its data is about to be replaced).
+  void Detach() { m_Data = nullptr; }
+  // One output sample; `extra` is added to this sample's phase increment.
+  int Tick(int extra, bool interpolate);
+
+  double m_BaseInc = 0.0;  // increment x output rate, without glide or bend
+  double m_OutRate = 0.0;  // 0 while the slot is unused
+  int m_Inc = 0;           // 20.12 per output sample
+  int64_t m_Pos = 0;       // 20.12
+  int64_t m_End = 0;       // length x 4096
+  bool m_Finished = false;
+  int64_t m_LoopStart = 0, m_LoopEnd = 0;  // 20.12
+  int m_Level = 0;                         // 0..64
+  int m_Last = 0;
+  int m_TargetInc = 0;
+  int m_GlideStep = 0;
+  bool m_Active = false;
+  const int16_t* m_Data = nullptr;
+  uint8_t m_LoopMode = 0;
+
+private:
+  int IncrementFor(double baseInc) const;
+  bool Wrap();
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include "instruments/Envelope.h"
+#include "instruments/Oscillator.h"
+#include "instruments/ResonantFilter.h"
+
+class CSample;
+
+constexpr int OSC_COUNT = 3;  // two audible oscillators and the FM modulator
+constexpr int FM_SLOT = 2;
+constexpr int MAX_VELOCITY = 64;
+
+// What a voice needs from its synthesizer when a note starts.
+struct VoiceSetup {
+  const CSample* source[OSC_COUNT];  // null: that oscillator is off
+  double transpose[OSC_COUNT];       // semitones
+  int level[OSC_COUNT];              // 0..64
+  int note;
+  int lastNote;
+  int portamento;  // blocks, 0 = off
+  unsigned serial;
+  int outRate;
+};
+
+// One of the synthesizer's voices: two audible oscillators and an optional
+// FM modulator, a resonant filter and its envelope, an amplitude envelope.
+class CVoice {
+public:
+  virtual ~CVoice() = default;
+  virtual void SetVelocity(int velocity) { m_Velocity = velocity < MAX_VELOCITY ? velocity : MAX_VELOCITY; }
+
+  void Start(const VoiceSetup& setup);
+  // One sample of the oscillators with pitch modulation `pm` (20.12 units
+  // added to the increments).
+  int Sample(int pm, bool interpolate);
+  // True for the oscillator slots that the current note uses.
+  bool InUse(int slot) const { return slot == FM_SLOT ? m_Fm : slot < m_OscCount; }
+  void Glide();
+  void Bend(double factor);
+  // Stops reading any source whose data starts at `data`.
+  void Detach(const int16_t* data);
+
+  bool m_Free = true;
+  int m_Note = 0;
+  unsigned m_Serial = 0;
+  int m_Velocity = 0;
+  int m_Portamento = 0;
+  int m_OscCount = 0;
+  CEnvelope m_AmpEnv, m_FilterEnv;
+  ResonantFilterState m_Filter;
+  COscillator m_Osc[OSC_COUNT];
+  bool m_Fm = false;
+};
