@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/MessageBox.h"
@@ -19,6 +20,8 @@ constexpr int STEPS_PER_QUARTER = 8;
 constexpr int NAME_META_TYPE = 3;             // sequence or track name
 constexpr int64_t MICROSECONDS_PER_MINUTE = 60000000;
 constexpr int MIDI_KEYS = 128;
+constexpr int BEND_POSITIONS = 65536;  // controller positions are 16-bit steps
+constexpr uint8_t NO_BEND = 0xFF;      // bend values are 0..63
 
 enum AbortReason { ABORT_NONE = 0, ABORT_NOTES = 1, ABORT_TRACKS = 2, ABORT_CONTROLLERS = 3 };
 
@@ -42,6 +45,11 @@ struct ImportRecord {
   // (at which the division was converted) whatever the file says.
   bool timeCode = false;
   NoteRecord* openNotes[MIDI_KEYS][kTrackCount] = {};  // last note started per key and track
+  // Pitch bends gathered per track and step position, the last one at a
+  // position winning, and added to the song in position order at the end:
+  // adding each as it comes re-sorts the controller lane every time, which a
+  // file dense with bends on interleaved tracks turns into a long freeze.
+  std::unique_ptr<uint8_t[]> bends[kTrackCount];
 };
 
 ImportRecord& Rec(void* user) { return *static_cast<ImportRecord*>(user); }
@@ -131,14 +139,35 @@ int OnPitchBend(void* user, int32_t time, int channel, int bend) {
   ImportRecord& r = Rec(user);
   const int track = SongTrack(r, channel);
   if (!CTrackSet::ValidTrack(track)) return 0;
-  const int tick = static_cast<int>(std::min<int64_t>(SongTime(r, time), INT_MAX));
-  // -8192..8191 becomes the controller's 0..63
-  if (!r.song->SetController(track, MIDI_IMPORT_BEND_PARAM, TARGET_INSTRUMENT, tick,
-                             (bend + 8192) >> 8)) {
-    r.abortReason = ABORT_CONTROLLERS;
-    return 1;
+  std::unique_ptr<uint8_t[]>& lane = r.bends[track];
+  if (!lane) {
+    lane.reset(new (std::nothrow) uint8_t[BEND_POSITIONS]);
+    if (!lane) {
+      r.abortReason = ABORT_CONTROLLERS;
+      return 1;
+    }
+    std::memset(lane.get(), NO_BEND, BEND_POSITIONS);
   }
+  const int64_t position = SongTime(r, time) / r.song->m_Resolution;
+  // -8192..8191 becomes the controller's 0..63
+  lane[std::min<int64_t>(position, BEND_POSITIONS - 1)] = static_cast<uint8_t>((bend + 8192) >> 8);
   return 0;
+}
+
+// False when the song could not take every point.
+bool AddGatheredBends(ImportRecord& r) {
+  const int resolution = r.song->m_Resolution;
+  for (int t = 0; t < kTrackCount; ++t) {
+    const uint8_t* lane = r.bends[t].get();
+    if (!lane) continue;
+    for (int position = 0; position < BEND_POSITIONS; ++position) {
+      if (lane[position] == NO_BEND) continue;
+      if (!r.song->SetController(t, MIDI_IMPORT_BEND_PARAM, TARGET_INSTRUMENT,
+                                 position * resolution, lane[position]))
+        return false;
+    }
+  }
+  return true;
 }
 
 int OnText(void* user, int32_t, int type, int, const char* text) {
@@ -183,8 +212,12 @@ int ImportMidi(const char* path, int mode, CTrackSet& song, CTrackSet* clipboard
   reader.m_OnPitchBend = OnPitchBend;
   reader.m_OnText = OnText;
   reader.m_OnTempo = OnTempo;
-  const int result = ReadMidiFile(&reader);
+  int result = ReadMidiFile(&reader);
   fclose(file);
+  if (!AddGatheredBends(*record) && record->abortReason == ABORT_NONE) {
+    record->abortReason = ABORT_CONTROLLERS;
+    if (result == MIDI_OK) result = MIDI_ABORTED;
+  }
 
   const bool read = result == MIDI_OK || result == MIDI_ABORTED;
   if (read) transport.SetTempo(record->tempo);

@@ -227,3 +227,21 @@ TEST_F(MidiImportTest, BrokenFilesFailButKeepWhatWasReadAtSongTimes) {
   EXPECT_EQ(Import(Fixture("by_track.mid"), 3), 1);
   EXPECT_EQ(song.NoteCount(1), 0);
 }
+
+TEST_F(MidiImportTest, BendsFromInterleavedTracksFormOneOrderedLane) {
+  // Two file tracks bend channel 0 at alternating steps (12 ticks a step);
+  // within a step the last bend read wins.
+  const Bytes image = Cat({Header(1, 2, 96),
+                           Track(Cat({Ev(0, {0xE0, 0, 0x40}), Ev(24, {0xE0, 0, 0x00}),
+                                      Ev(1, {0xE0, 0x7F, 0x7F}), EndOfTrack()})),
+                           Track(Cat({Ev(12, {0xE0, 0, 0x50}), Ev(24, {0xE0, 0, 0x60}),
+                                      EndOfTrack()}))});
+  ASSERT_EQ(Import(Temporary(image), MIDI_IMPORT_BY_CHANNEL), 0);
+  ASSERT_EQ(song.ControllerCount(0), 4);
+  const int positions[] = {0, 1, 2, 3};
+  const int values[] = {32, 40, 63, 48};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(song.Controller(0, i)->m_Position, positions[i]);
+    EXPECT_EQ(song.Controller(0, i)->m_Value, values[i]);
+  }
+}
