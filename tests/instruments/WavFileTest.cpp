@@ -55,6 +55,8 @@ TEST(WavFile, AcceptedLayoutsLoadEveryHeldSample) {
 TEST(WavFile, RefusedFilesLeaveTheSampleEmpty) {
   const auto data = Ramp16(50);
   std::vector<uint8_t> fmtShort(14, 0);
+  std::vector<uint8_t> cutHeader = WavBuilder().Pcm(1, 22050, 16).Bytes();
+  cutHeader.resize(30);
   fmtShort[2] = 1;
   struct Case {
     const char* name;
@@ -72,8 +74,7 @@ TEST(WavFile, RefusedFilesLeaveTheSampleEmpty) {
       {"no format chunk", WavBuilder().Chunk("data", data).Bytes()},
       // A chunk that claims to run past the end hides everything after it.
       {"chunk past the end", WavBuilder().Pcm(1, 22050, 16).Chunk("junk", {1, 2}, 0xFFFFFFF0).Chunk("data", data).Bytes()},
-      {"header cut short", std::vector<uint8_t>(WavBuilder().Pcm(1, 22050, 16).Bytes().begin(),
-                                                WavBuilder().Pcm(1, 22050, 16).Bytes().begin() + 30)},
+      {"header cut short", cutHeader},
       {"empty file", {}},
   };
   for (const Case& c : cases) {
