@@ -1,0 +1,30 @@
+#pragma once
+#include "sequencer/SequencerTargets.h"
+
+class CAudioEngine;
+class CSequencer;
+
+// The sequencer's targets in the audio engine: the instruments and insert
+// effects the channel strips hold, the strips themselves, the metronome and
+// the bar notification. The strips' objects change only under g_AudioLock,
+// which every call here runs under, so the mixing thread never meets an
+// object the main thread is attaching or removing.
+class CEngineTargets : public CSequencerTargets {
+public:
+  explicit CEngineTargets(CAudioEngine& engine) : m_Engine(engine) {}
+  CInstrument* GetInstrument(int channel) override;
+  CPageOwner* GetStrip(int channel) override;
+  CEffect* GetEffect(int channel, int slot) override;
+  void MetronomeClick(bool accent) override;
+  void NotifyEffects(int barTicks) override;
+  // Every channel's instrument releases its sounding notes.
+  void ReleaseAllNotes() override;
+
+private:
+  CAudioEngine& m_Engine;
+};
+
+// Plugs the studio's sequencer into the studio's engine: the engine ticks it
+// on the mixing thread and its events reach the engine's strips. Once, at
+// start-up; it holds across engine restarts.
+void ConnectSequencerToEngine();
