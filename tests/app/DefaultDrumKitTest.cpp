@@ -81,3 +81,24 @@ TEST_F(DefaultDrumKit, MissingKitIsReportedAndTheKitStaysEmpty) {
   ASSERT_NE(kit, nullptr);
   for (int pad = 0; pad < CDrumKit::PAD_COUNT; ++pad) EXPECT_FALSE(kit->m_PadSample[pad].HasData());
 }
+
+TEST_F(DefaultDrumKit, ReplacingPadsWhileTheyPlayIsRaceFree) {
+  // The mixing thread renders the kit on its strip the whole time; every
+  // replacement of pad memory must go through the audio lock.
+  snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", kRepository.c_str());
+  ASSERT_TRUE(table.SetInstrumentType(9, INSTRUMENT_DRUMKIT));
+  auto* kit = static_cast<CDrumKit*>(table.GetInstrumentObject(9));
+  char kitPath[kMaxPath + 32];
+  snprintf(kitPath, sizeof kitPath, "%s/patches/gm.drumkit", g_ProgramDir);
+  std::string wav = std::string(QUAVRION_FIXTURES) + "/wav/adpcm_mono.wav";
+  for (int round = 0; round < 20; ++round) {
+    {
+      CLockGuard lock(g_AudioLock);
+      for (int note = 36; note < 52; ++note) kit->NoteOn(note, 127);
+    }
+    kit->m_PadVolume[round % 12] = static_cast<uint8_t>(round);  // a plain setting, no lock
+    ASSERT_TRUE(kit->LoadPadSample(round % 12, wav.c_str()));
+    kit->ClearPad((round + 5) % 12);
+    ASSERT_TRUE(kit->LoadPatchFile(kitPath));
+  }
+}
