@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ChannelSlotTable.h"
 #include "audio/AudioEngine.h"
 #include "audio/Settings.h"
 #include "platform/AtomicFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/WaveOut.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/TrackSet.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ constexpr float kMaxMetronomeVolume = 64.0f;
 constexpr float kMaxDeviceVolumeControl = 64.0f;
 constexpr float kDeviceVolumeScale = 65535.0f;
 constexpr unsigned kPageVolumeDivisor = 1023;
+constexpr int kEngineChannels = 16;
 
 std::string PreferencesPath(const char* directory) {
   return std::string(directory ? directory : ".") + "/" + kPreferencesFileName;
@@ -93,3 +97,19 @@ void ApplyPreferenceControl(int id, float value) {
 }
 
 int DeviceVolumeForPage() { return static_cast<int>((WaveOutGetVolume() >> 16) / kPageVolumeDivisor); }
+
+bool ApplyOutputSettings(bool confirmed, const OutputControls& controls, CChannelSlotTable& slots) {
+  if (!confirmed) return false;
+  midi.ClearAll();
+  // The mixing thread must not go on playing the old song's events.
+  RebuildPlayList();
+  slots.RemoveAllInstruments();
+  slots.RemoveAllEffects();
+  g_Engine.Stop();
+  g_Settings.m_Stereo = controls.stereo;
+  if (controls.rate22k) g_Settings.m_SampleRate = kRate22k;
+  if (controls.rate44k) g_Settings.m_SampleRate = kRate44k;
+  bool started = g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kEngineChannels);
+  g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
+  return started;
+}

@@ -38,3 +38,10 @@ struct OutputControls {
   bool rate44k = false;
   int stereo = 1;
 };
+
+class CChannelSlotTable;
+// "Apply Changes": when confirmed, empties the song, removes every instrument
+// and effect, and restarts the engine with the chosen rate and channel count
+// (bypass kept). The answer to "Apply Settings?" comes from the caller.
+// False when not confirmed or the engine did not start again.
+bool ApplyOutputSettings(bool confirmed, const OutputControls& controls, CChannelSlotTable& slots);

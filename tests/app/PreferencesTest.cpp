@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ChannelSlotTable.h"
+#include "audio/AudioEngine.h"
 #include "audio/Settings.h"
 #include "platform/BinaryFile.h"
 #include "platform/WaveOut.h"
+#include "sequencer/TrackSet.h"
 
 namespace {
 
@@ -130,4 +133,45 @@ TEST_F(PreferencesTest, MasterVolumeSetsBothDeviceChannels) {
     EXPECT_EQ(WaveOutGetVolume(), c.half | (c.half << 16)) << c.control;
     EXPECT_EQ(DeviceVolumeForPage(), c.page) << c.control;
   }
+}
+
+TEST_F(PreferencesTest, ApplyChangesRestartsTheEngineWithAnEmptySong) {
+  SelectWaveOutBackend(WaveOutBackend::NullRealTime);
+  ASSERT_TRUE(g_Engine.Start(44100, true, 16));
+  ASSERT_TRUE(midi.AllocateTracks(54));
+  midi.AddNote(0, 60, 0, 100, 100);
+  midi.SetTrackName(0, "Lead");
+  CChannelSlotTable slots;
+  ASSERT_TRUE(slots.SetInstrumentType(0, INSTRUMENT_POLYSYNTH));
+  ASSERT_TRUE(slots.SetEffect(2, 1, EFFECT_DELAY));
+  ApplyPreferenceControl(PREF_BYPASS_EFFECTS, 1.0f);
+
+  OutputControls mono22k;
+  mono22k.rate22k = true;
+  mono22k.stereo = 0;
+  EXPECT_FALSE(ApplyOutputSettings(false, mono22k, slots));  // "No": nothing changes
+  EXPECT_EQ(g_Engine.GetSampleRate(), 44100);
+  EXPECT_EQ(midi.NoteCount(0), 1);
+
+  EXPECT_TRUE(ApplyOutputSettings(true, mono22k, slots));
+  EXPECT_EQ(g_Engine.GetSampleRate(), 22050);
+  EXPECT_FALSE(g_Engine.IsStereo());
+  EXPECT_EQ(g_Engine.GetBlockBytes(), 176u);
+  EXPECT_EQ(g_Settings.m_SampleRate, 22050);
+  EXPECT_EQ(g_Settings.m_Stereo, 0);
+  EXPECT_EQ(midi.CountTracksWithNotes(), 0);
+  EXPECT_EQ(midi.TrackName(0), nullptr);
+  EXPECT_EQ(slots.GetInstrumentObject(0), nullptr);
+  EXPECT_EQ(slots.GetEffectObject(2, 1), nullptr);
+  EXPECT_EQ(g_Engine.GetInstrument(0), nullptr);
+  EXPECT_TRUE(g_Engine.GetBypassEffects());  // effects stay bypassed
+  EXPECT_TRUE(g_Engine.GetStrip(5)->GetBypass());
+  EXPECT_EQ(g_Engine.GetMasterVolume(), 32);
+
+  OutputControls both;  // both rates set: 44 kHz wins
+  both.rate22k = both.rate44k = true;
+  EXPECT_TRUE(ApplyOutputSettings(true, both, slots));
+  EXPECT_EQ(g_Engine.GetSampleRate(), 44100);
+  EXPECT_TRUE(g_Engine.IsStereo());
+  g_Engine.Stop();
 }
