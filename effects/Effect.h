@@ -74,6 +74,6 @@ inline void MixWetDry(Effect& effect, int32_t* buffer, unsigned count, int amoun
   }
 }
 
-// Creates the effect of a type code 1..8; any other code (or a type whose
-// class is not built in) creates nothing.
+// Creates the effect of a type code 1..8 with its defaults and no buffers
+// (SetSampleRate allocates them); any other code creates nothing.
 CEffect* CreateEffect(int type);

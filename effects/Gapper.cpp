@@ -115,6 +115,8 @@ void CGapper::SetPattern(int pattern) {
 }
 
 void CGapper::Synchronise(int barMs) {
+  // The oscillator may be exchanged by a waveform change on the main thread.
+  CLockGuard lock(g_AudioLock);
   if (!m_Lfo) return;
   if (barMs != m_LastSync.load(std::memory_order_relaxed)) {
     const int64_t period = (static_cast<int64_t>(barMs) * m_SampleRate / 1000) >> Speed();
