@@ -336,3 +336,26 @@ TEST_F(AudioEngineTest, SettingsChangeWhileMixing) {
 }
 
 }  // namespace
+
+namespace {
+// The same engine on the SDL device (SDL's dummy driver stands in for sound
+// hardware): blocks keep flowing, the strip meters and the mixing time move.
+TEST(AudioEngineSdlTest, KeepsBlocksFlowingThroughSdl) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SelectWaveOutBackend(WaveOutBackend::Sdl);
+  std::atomic<int> ticks{0};
+  g_Engine.SetSequencerTick([](void* context) { ++*static_cast<std::atomic<int>*>(context); }, &ticks);
+  CSineInstrument sine(440.0, 20000.0);
+  ASSERT_TRUE(g_Engine.Start(44100, true, 16));
+  g_Engine.AttachInstrument(&sine, 0);
+  SleepMs(300);
+  EXPECT_GT(ticks.load(), 32);
+  EXPECT_GT(g_Engine.GetLevel(0), 7000);  // 20000 x gain 24 / 64
+  EXPECT_GT(g_Engine.GetLevel(16), 0);
+  EXPECT_GT(g_Engine.GetMixingTime(), 0.0);
+  g_Engine.DetachInstrument(0);
+  g_Engine.Stop();
+  g_Engine.SetSequencerTick(nullptr, nullptr);
+  SelectWaveOutBackend(WaveOutBackend::NullRealTime);
+}
+}  // namespace
