@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
+#include "audio/AudioEngine.h"
+#include "audio/AudioLock.h"
 #include "audio/Settings.h"
+#include "platform/Clock.h"
+#include "platform/WaveOut.h"
 
 namespace {
 
@@ -124,4 +131,64 @@ TEST_F(Metronome, NoClickMeansNoSound) {
   int16_t block[4] = {1, 2, 3, 4};
   EXPECT_FALSE(m.Mix(block, 2, true));
   EXPECT_EQ(block[3], 4);
+}
+
+namespace {
+
+// What the null device played.
+struct Played {
+  static void Sink(void* context, const int16_t* data, uint32_t count) {
+    auto* self = static_cast<Played*>(context);
+    std::lock_guard<std::mutex> guard(self->mutex);
+    self->samples.insert(self->samples.end(), data, data + count);
+    self->grown.notify_all();
+  }
+  std::vector<int16_t> First(size_t count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    grown.wait_for(lock, std::chrono::seconds(30), [&] { return samples.size() >= count; });
+    return std::vector<int16_t>(samples.begin(), samples.begin() + std::min(count, samples.size()));
+  }
+  std::mutex mutex;
+  std::condition_variable grown;
+  std::vector<int16_t> samples;
+};
+
+}  // namespace
+
+TEST_F(Metronome, TheEngineMixesAnAccentedClickIntoBothChannels) {
+  Played played;
+  SelectWaveOutBackend(WaveOutBackend::NullVirtual);
+  SetWaveOutCaptureSink(&Played::Sink, &played);
+  CVirtualClock::Enable(0);
+  g_Settings.m_MetronomeVolume = 64;
+  {
+    CLockGuard lock(g_AudioLock);  // the first mix already hears the click
+    ASSERT_TRUE(g_Engine.Start(44100, true, 16));
+    g_Engine.SetMetronome(true);
+    g_Engine.MetronomeClick(true);
+  }
+  const size_t frames = 4000;
+  std::vector<int16_t> out = played.First(2 * frames);
+  g_Engine.Stop();
+  g_Engine.SetMetronome(false);
+  SetWaveOutCaptureSink(nullptr, nullptr);
+  CVirtualClock::Disable();
+  SelectWaveOutBackend(WaveOutBackend::NullRealTime);
+  ASSERT_EQ(out.size(), 2 * frames);
+  const CMetronome& m = g_Engine.GetMetronome();
+  const size_t clickFrames = (468 * 256 + 45) / 46 - 1;
+  std::vector<int> click(clickFrames);
+  for (size_t f = 0; f < clickFrames; ++f) click[f] = m.m_Click.m_Data[(f * 46) >> 8];
+  // The device's first, silent pass comes before the first mixed block.
+  size_t firstSound = 0, firstHeard = 0;
+  while (click[firstSound] == 0) ++firstSound;
+  while (firstHeard < frames && out[2 * firstHeard] == 0) ++firstHeard;
+  ASSERT_GE(firstHeard, firstSound);
+  ASSERT_LT(firstHeard, 200u);
+  const size_t start = firstHeard - firstSound;
+  for (size_t f = 0; f + start < frames; ++f) {
+    int want = f < clickFrames ? click[f] : 0;
+    ASSERT_EQ(out[2 * (start + f)], want) << f;
+    ASSERT_EQ(out[2 * (start + f) + 1], want) << f;
+  }
 }
