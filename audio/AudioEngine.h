@@ -41,7 +41,8 @@ public:
   // False when already open, on a channel count outside 1..16, without
   // memory, or when no output device accepts the format.
   bool Start(int sampleRate, bool stereo, int channelCount);
-  // Returns only after the mixing thread has ended; true.
+  // Returns only after the mixing thread has ended; true. Never called with
+  // the audio lock held: the thread may be waiting for it to finish its mix.
   bool Stop();
   bool IsOpen() const { return m_Open; }
 
