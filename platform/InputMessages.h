@@ -11,6 +11,9 @@ constexpr uint32_t MSG_KEY_UP = 0x0101;    // wParam: virtual-key code
 constexpr uint32_t MSG_STYLUS_MOVE = 0x0200;  // lParam: packed position
 constexpr uint32_t MSG_STYLUS_DOWN = 0x0201;
 constexpr uint32_t MSG_STYLUS_UP = 0x0202;
+constexpr uint32_t MSG_COMMAND = 0x0111;
+constexpr uint32_t MSG_TIMER = 0x0113;
+constexpr uint32_t MSG_APP_INPUT = 1224;  // the program's own input message
 
 // Virtual-key codes. Letters and digits use the code of the capital / the digit.
 constexpr int VK_BACK = 8;

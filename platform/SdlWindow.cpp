@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/InputMessages.h"
 
@@ -27,6 +28,18 @@ const KeyMapping kKeyMap[] = {
     {SDLK_INSERT, VK_INSERT},    {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},
     {SDLK_ESCAPE, VK_ESCAPE},
 };
+}  // namespace
+
+namespace {
+// SDL falls back to drivers that draw nowhere when no display answers; those
+// count as a display only when asked for by name (SDL_VIDEODRIVER).
+bool HasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  bool invisible = SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return !invisible || (requested && SDL_strcasestr(requested, driver) != nullptr);
+}
 }  // namespace
 
 int VirtualKeyFromSdl(int32_t sdlKeycode) {
@@ -61,6 +74,11 @@ bool CSdlWindow::Create(const char* title) {
     return false;
   }
   m_VideoStarted = true;
+  if (!HasDisplay()) {
+    m_LastError = "no display found (neither X11 nor Wayland answered)";
+    Destroy();
+    return false;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
@@ -83,6 +101,8 @@ bool CSdlWindow::Create(const char* title) {
     return false;
   }
   OnCreated();
+  std::memset(m_Shown, 0, sizeof(m_Shown));
+  SDL_UpdateTexture(m_Texture, nullptr, m_Shown, kScreenWidth * static_cast<int>(sizeof(uint16_t)));
   Redraw();  // black until the first frame
   return true;
 }
@@ -101,7 +121,19 @@ void CSdlWindow::Destroy() {
 
 void CSdlWindow::Present(const uint16_t* pixels, int pitchInPixels) {
   if (!m_Texture || !pixels || pitchInPixels < kScreenWidth) return;
-  SDL_UpdateTexture(m_Texture, nullptr, pixels, pitchInPixels * static_cast<int>(sizeof(uint16_t)));
+  // An unchanged picture is not sent again: an idle studio then costs next
+  // to nothing, even where the desktop draws in software.
+  bool changed = false;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint16_t* row = pixels + static_cast<size_t>(y) * pitchInPixels;
+    uint16_t* shown = m_Shown + y * kScreenWidth;
+    if (std::memcmp(row, shown, kScreenWidth * sizeof(uint16_t)) != 0) {
+      std::memcpy(shown, row, kScreenWidth * sizeof(uint16_t));
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  SDL_UpdateTexture(m_Texture, nullptr, m_Shown, kScreenWidth * static_cast<int>(sizeof(uint16_t)));
   Redraw();
 }
 

@@ -42,6 +42,7 @@ private:
   int m_Scale = 1;
   int m_LastX = 0;  // last stylus position, window pixels
   int m_LastY = 0;
+  uint16_t m_Shown[kScreenWidth * kScreenHeight];  // the picture in the window now
 };
 
 // Virtual-key code of an SDL key code, 0 for keys the program does not use.

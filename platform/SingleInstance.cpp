@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -74,6 +75,9 @@ CSingleInstance::Claim CSingleInstance::ClaimDirectory(const char* programDir) {
 
 bool CSingleInstance::TakeFrontRequest() {
   if (m_Listener < 0) return false;
+  // A poll first: accept itself costs a socket allocation even when no one is waiting.
+  pollfd waiting{m_Listener, POLLIN, 0};
+  if (poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) return false;
   int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (client < 0) return false;
   close(client);  // the connection itself is the request

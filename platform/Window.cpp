@@ -4,13 +4,30 @@
 
 namespace {
 CWindow* g_MainWindow = nullptr;
-}
+WindowProcedure g_Procedure = nullptr;
+void* g_ProcedureContext = nullptr;
+}  // namespace
 
 CWindow* GetMainWindow() { return g_MainWindow; }
 void SetMainWindow(CWindow* window) { g_MainWindow = window; }
 
 void PumpWindowEvents() {
   if (g_MainWindow) g_MainWindow->Pump();
+}
+
+void SetWindowProcedure(WindowProcedure procedure, void* context) {
+  g_Procedure = procedure;
+  g_ProcedureContext = context;
+}
+
+void DispatchWindowMessage(const Message& message) {
+  if (g_Procedure) g_Procedure(g_ProcedureContext, message);
+}
+
+void PostQuitMessage(int exitCode) {
+  ThreadId target = g_MainWindow ? g_MainWindow->OwnerThread() : 0;
+  if (target == 0) target = GetCurrentThreadId();
+  PostThreadMessage(target, MSG_QUIT, static_cast<uintptr_t>(static_cast<uint32_t>(exitCode)), 0);
 }
 
 bool CWindow::IsKeyHeld(int vk) const {

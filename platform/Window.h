@@ -69,3 +69,13 @@ CWindow* GetMainWindow();
 void SetMainWindow(CWindow* window);
 // Pumps the main window's events when there is one.
 void PumpWindowEvents();
+
+// The handler of the main thread's messages (the application's window
+// procedure). Modal loops that take messages themselves hand on what they do
+// not use with DispatchWindowMessage.
+using WindowProcedure = void (*)(void* context, const Message& message);
+void SetWindowProcedure(WindowProcedure procedure, void* context);
+void DispatchWindowMessage(const Message& message);
+// Asks the main loop to end with the given exit code (posts MSG_QUIT to the
+// main window's thread, or to the calling thread without a window).
+void PostQuitMessage(int exitCode);

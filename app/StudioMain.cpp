@@ -1,0 +1,113 @@
+#include "app/StudioMain.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Studio.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramGlobals.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemMemory.h"
+
+namespace {
+// A frame is drawn when more than this many ms have passed since the last.
+constexpr uint32_t kFrameIntervalMs = 50;
+constexpr uint32_t kLoopSleepMs = 1;
+// After this long without a message the loop waits up to kIdleWaitMs a pass.
+constexpr uint32_t kIdleAfterMs = 250;
+constexpr uint32_t kIdleWaitMs = 10;
+
+void StudioProcedure(void* context, const Message& message) {
+  static_cast<CStudio*>(context)->HandleMessage(message);
+}
+
+// Runs until the quit message and returns its exit code. Every message
+// waiting is handled in each pass, so that a burst of stylus moves never
+// piles up. Between passes the loop waits 1 ms for a message; once nothing
+// has happened for a while it waits longer (never past the next frame), and a
+// message posted meanwhile still ends the wait at once. An idle studio so
+// wakes about a hundred times a second instead of a thousand.
+int MainLoop(CWindow* window, CSingleInstance* instance) {
+  uint32_t lastFrame = 0;
+  uint32_t lastActivity = GetTickCount();
+  for (;;) {
+    uint32_t now = GetTickCount();
+    if (now - lastFrame > kFrameIntervalMs) {
+      if (window->IsOpen() && g_Studio.IsActive()) g_Studio.DrawFrame();
+      lastFrame = now;
+    }
+    window->Pump();
+    if (instance->TakeFrontRequest()) {
+      window->BringToFront();
+      PostThreadMessage(GetCurrentThreadId(), MSG_REDRAW_REQUEST, 0, 0);
+    }
+    Message message;
+    while (PeekThreadMessage(&message)) {
+      if (message.message == MSG_QUIT) return static_cast<int>(message.wParam);
+      DispatchWindowMessage(message);
+      lastActivity = GetTickCount();
+    }
+    now = GetTickCount();
+    uint32_t wait = kLoopSleepMs;
+    if (now - lastActivity > kIdleAfterMs) {
+      uint32_t sinceFrame = now - lastFrame;
+      uint32_t untilFrame = sinceFrame > kFrameIntervalMs ? 0 : kFrameIntervalMs + 1 - sinceFrame;
+      wait = std::max(kLoopSleepMs, std::min(kIdleWaitMs, untilFrame));
+    }
+    if (WaitThreadMessage(&message, wait)) {
+      if (message.message == MSG_QUIT) return static_cast<int>(message.wParam);
+      DispatchWindowMessage(message);
+      lastActivity = GetTickCount();
+    }
+  }
+}
+
+void ForgetWindow(CWindow* window) {
+  window->Destroy();
+  SetWindowProcedure(nullptr, nullptr);
+  SetMainWindow(nullptr);
+}
+}  // namespace
+
+bool CheckMemory() {
+  MemoryStatus status;
+  if (!QueryMemoryStatus(&status) || status.availablePhysical >= kMinimumMemory) return true;
+  ShowMessageBox(
+      "This program requires at least 6Mb of free Program memory in order to run, ideally 3Mb or more. Please "
+      "free off some memory and try again.",
+      "Insufficient Memory");
+  return false;
+}
+
+int RunStudio(const StudioStart& start) {
+  if (!CheckMemory()) return 0;
+  if (!InitProgramDir()) {
+    std::fprintf(stderr, "Quavrion: cannot find the folder the program is in\n");
+    return 1;
+  }
+  // Next: the display's properties are queried here, before the window.
+  CSingleInstance instance;
+  const char* claim = start.instanceName ? start.instanceName : g_ProgramDir;
+  if (instance.ClaimDirectory(claim) == CSingleInstance::Claim::AnotherRunning) return 0;
+
+  CWindow* window = start.window;
+  EnsureThreadQueue();
+  if (!window || !window->Create(kWindowTitle)) {
+    std::fprintf(stderr, "Quavrion: cannot open the window: %s\n",
+                 window ? window->LastError().c_str() : "no window system");
+    return 0;
+  }
+  SetMainWindow(window);
+  SetWindowProcedure(&StudioProcedure, &g_Studio);
+  if (!g_Studio.OnCreate(window)) {
+    ShowMessageBox("GAME INIT ERROR", "DEBUG");
+    ForgetWindow(window);
+    return 0;
+  }
+  int exitCode = MainLoop(window, &instance);
+  g_Studio.Exit();
+  // Next: the display closes.
+  ForgetWindow(window);
+  return exitCode;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/Window.h"
+
+// What start-up needs from the system it runs on.
+struct StudioStart {
+  CWindow* window = nullptr;  // the backend, not yet created
+  // Names the claim that keeps one copy running; null uses the program
+  // directory. Tests running side by side name their own.
+  const char* instanceName = nullptr;
+};
+
+// Below this much available physical memory (bytes) the program does not start.
+constexpr uint64_t kMinimumMemory = 6144000;
+
+// Start-up's memory check: false (after telling the user) when there is too
+// little. An unknown figure lets the program start.
+bool CheckMemory();
+
+// The program: start-up, the main loop and shutdown. Returns the exit code.
+int RunStudio(const StudioStart& start);
