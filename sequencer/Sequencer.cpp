@@ -10,6 +10,12 @@ CSequencer g_Sequencer(g_Transport, g_PlayList);
 
 bool RebuildPlayList() { return g_Sequencer.RebuildPlayList(midi); }
 
+void ApplySongTempo(int bpm) {
+  g_Transport.SetTempo(bpm);
+  midi.SetResolution(g_Transport.m_TicksPerStep);
+  clipboard.SetResolution(g_Transport.m_TicksPerStep);
+}
+
 namespace {
 constexpr int kTargetShift = 8;  // data1 = parameter + target x 256
 constexpr uint32_t kParamMask = 0xFF;

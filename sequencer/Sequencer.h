@@ -59,3 +59,6 @@ extern CSequencer g_Sequencer;
 
 // The song's play list rebuilt from midi (after playback starts, edits, loads, imports).
 bool RebuildPlayList();
+// A new tempo for the studio: the transport rescales its positions and both
+// track sets take the new ticks per step, so copied material keeps its timing.
+void ApplySongTempo(int bpm);

@@ -297,3 +297,21 @@ TEST(SequencerThreadsTest, RebuildsOverlapNoTick) {
   mixer.join();
   SUCCEED();
 }
+
+TEST(SongTempoTest, RescalesTheSongAndTheClipboard) {
+  g_Transport.ApplyStartupDefaults();
+  ASSERT_TRUE(midi.AllocateTracks(g_Transport.m_TicksPerStep));
+  ASSERT_TRUE(clipboard.AllocateTracks(g_Transport.m_TicksPerStep));
+  NoteRecord* played = midi.AddNote(0, 60, 540, 594, 100);      // step 10
+  NoteRecord* copied = clipboard.AddNote(0, 60, 108, 162, 100);  // step 2
+  ApplySongTempo(120);
+  EXPECT_EQ(g_Transport.m_TicksPerStep, 63);
+  EXPECT_EQ(played->m_Start, 630u);
+  EXPECT_EQ(copied->m_Start, 126u);
+  EXPECT_EQ(copied->m_Length, 63);
+  ApplySongTempo(5);  // out of range: the slowest tempo, never a zero step
+  EXPECT_EQ(midi.m_Resolution, 250);
+  midi.ClearAll();
+  clipboard.ClearAll();
+  g_Transport.ApplyStartupDefaults();
+}
