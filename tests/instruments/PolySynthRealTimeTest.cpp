@@ -17,14 +17,30 @@ namespace {
 std::atomic<long> g_Allocations{0};
 }
 
-void* operator new(size_t size) {
+namespace {
+void* CountedAllocation(size_t size) {
   g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = std::malloc(size ? size : 1);
+  return std::malloc(size ? size : 1);
+}
+void* CountedOrThrow(size_t size) {
+  void* p = CountedAllocation(size);
   if (!p) throw std::bad_alloc();
   return p;
 }
+}  // namespace
+
+// Every plain form is replaced, so that no allocation escapes the count and
+// every release matches its allocation.
+void* operator new(size_t size) { return CountedOrThrow(size); }
+void* operator new[](size_t size) { return CountedOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -41,6 +57,9 @@ TEST(PolySynthRealTime, RenderWithEveryPathOnAllocatesNothing) {
   synth.SetLfo(LFO_RANDOM, 5.0, 10, 30, 30, 30, true);
   for (int i = 0; i < 6; ++i) synth.NoteOn(60 + i, 64);
   std::vector<int32_t> buffer(4096);
+  const long probe = g_Allocations.load();
+  { std::vector<int> counted(10); }
+  ASSERT_GT(g_Allocations.load(), probe);  // the count sees allocations
   const long before = g_Allocations.load();
   for (unsigned n : {176u, 1u, 4096u, 300u}) EXPECT_TRUE(synth.Render(buffer.data(), n));
   EXPECT_EQ(g_Allocations.load(), before);

@@ -353,7 +353,7 @@ std::vector<uint8_t> SavedBody(CPolySynth& synth) {
 
 bool LoadBody(CPolySynth& synth, const std::vector<uint8_t>& bytes) {
   FILE* f = tmpfile();
-  fwrite(bytes.data(), 1, bytes.size(), f);
+  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
   rewind(f);
   bool ok = synth.Load(f);
   fclose(f);

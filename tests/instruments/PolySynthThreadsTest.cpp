@@ -1,0 +1,44 @@
+// The mixing thread renders while the main thread edits the page, plays notes
+// and rebuilds what Render reads; run under ThreadSanitizer this shows races.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "audio/AudioLock.h"
+#include "instruments/PolySynth.h"
+#include "ui/Widget.h"
+
+namespace {
+
+TEST(PolySynthThreads, PageEventsAndNotesWhileRendering) {
+  CPolySynth synth;
+  ASSERT_TRUE(synth.SetSampleRate(44100));
+  synth.SetLfo(LFO_SINE, 5.0, 4, 20, 20, 20, true);
+  synth.SetFilterEnvelope(0.0, 0.1, 0.5, 0.5, true);
+  std::atomic<bool> stop{false};
+  std::thread mixer([&] {
+    std::vector<int32_t> block(176);
+    while (!stop.load()) {
+      CLockGuard lock(g_AudioLock);
+      synth.Render(block.data(), 176);
+    }
+  });
+  const int ids[] = {1, 4, 9, 12, 6, 7, 8, 17, 18, 19, 20, 21, 24, 25, 26, 29, 30,
+                     31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 70, 80, 81, 82};
+  for (int round = 0; round < 200; ++round) {
+    for (int id : ids) {
+      CWidget widget(id, round % 2 ? CONTROLLER_EVENT : 0, static_cast<float>(round % 7));
+      synth.HandleEvent(&widget);
+    }
+    synth.NoteOn(48 + round % 24, 64);
+    if (round % 3 == 0) synth.NoteOff(48 + (round + 12) % 24, nullptr);
+    if (round % 50 == 0) synth.SetSampleRate(round % 100 ? 22050 : 44100);
+  }
+  synth.AllNotesOff(0);
+  stop.store(true);
+  mixer.join();
+}
+
+}  // namespace
