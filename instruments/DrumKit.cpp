@@ -257,6 +257,7 @@ void CDrumKit::RefreshNoteButtons() {
 }
 
 bool CDrumKit::HandleEvent(CWidget* widget) {
+  if (!widget) return true;
   const int id = widget->m_Id;
   if (InRange(id, ID_NOTE)) {
     CLockGuard lock(g_AudioLock);  // the mixing thread plays notes too
