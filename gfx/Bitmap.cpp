@@ -9,6 +9,7 @@
 
 namespace {
 constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kFileHeaderSize = 14;
 constexpr int kMaxSide = 16384;  // far beyond any resource; keeps sizes in int range
 
 struct BitmapHeader {
@@ -83,6 +84,13 @@ void DecodeRows(CSurface& surface, const uint8_t* data, const BitmapHeader& h) {
 
 bool DecodeBitmap(CSurface& surface, const uint8_t* data, size_t size) {
   surface.Free();
+  // A stored .bmp file carries a file header before the information header;
+  // an information header never starts with "BM" (it would claim a size of
+  // 19778 bytes), so the two cannot be confused.
+  if (data && size >= kFileHeaderSize && data[0] == 'B' && data[1] == 'M') {
+    data += kFileHeaderSize;
+    size -= kFileHeaderSize;
+  }
   BitmapHeader header;
   if (!ReadHeader(data, size, &header)) return false;
   if (!surface.Create(header.width, header.height)) return false;

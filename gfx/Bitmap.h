@@ -4,7 +4,8 @@
 
 class CSurface;
 
-// Bitmap resources: a 40-byte information header (no file header), the
+// Bitmap resources: a 40-byte information header (after a file header when
+// the resource is a whole .bmp file), the
 // palette (blue, green, red, unused per entry), then the rows bottom row
 // first, each padded to 4 bytes. 4- and 8-bit palettised and 24- and 32-bit
 // true-colour bitmaps are decoded into the display's pixel format.
