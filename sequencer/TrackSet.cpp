@@ -197,7 +197,9 @@ ControllerRecord* CTrackSet::SetController(int track, int param, int target, int
   point->m_Value = static_cast<uint8_t>(value);
   point->m_CtlFlags = 0;
   m_Controllers[track][count++] = point;
-  SortControllers(track);
+  // The points were in order before (the lookups above rely on it), so a point
+  // at or after the last one leaves them in order: sorting would change nothing.
+  if (count > 1 && m_Controllers[track][count - 2]->m_Position > point->m_Position) SortControllers(track);
   return point;
 }
 
