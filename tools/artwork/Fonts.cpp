@@ -10,8 +10,8 @@
 #include "tools/artwork/Text.h"
 
 namespace {
-// The characters of every metrics font: letters, space, digits, signs, and
-// the underscore that file names need. The middle font leaves out ' and !.
+// The characters of every metrics font: letters, space, digits and signs;
+// the header font leaves out ' and !.
 std::vector<uint8_t> InfoCharacters(bool withQuoteAndBang) {
   std::vector<uint8_t> chars;
   for (int c = 'A'; c <= 'Z'; ++c) chars.push_back(uint8_t(c));
@@ -23,7 +23,6 @@ std::vector<uint8_t> InfoCharacters(bool withQuoteAndBang) {
     chars.push_back('\'');
     chars.push_back('!');
   }
-  chars.push_back('_');
   return chars;
 }
 
