@@ -7,9 +7,9 @@ bool CHeadlessWindow::Create(const char* title) {
     m_LastError = "no display";
     return false;
   }
-  m_Title = title ? title : "";
   {
     std::lock_guard<std::mutex> guard(m_FrameMutex);
+    m_Title = title ? title : "";
     m_Frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   }
   OnCreated();
@@ -62,4 +62,9 @@ void CHeadlessWindow::Pump() {
       case Kind::Close: OnCloseRequest(); break;
     }
   }
+}
+
+std::string CHeadlessWindow::Title() const {
+  std::lock_guard<std::mutex> guard(m_FrameMutex);
+  return m_Title;
 }

@@ -33,7 +33,7 @@ public:
   std::vector<uint16_t> Frame() const;
   int PresentCount() const { return m_Presents.load(std::memory_order_relaxed); }
   int FrontRequests() const { return m_FrontRequests.load(std::memory_order_relaxed); }
-  const std::string& Title() const { return m_Title; }
+  std::string Title() const;
 
 private:
   enum class Kind { Key, Stylus, Focus, Close };

@@ -22,9 +22,11 @@ struct Queue {
 
 std::atomic<ThreadId> g_NextId{1};
 std::mutex g_RegistryMutex;
+// Never destroyed: a thread still running while the process exits (an audio
+// device's, say) may post after static destructors have run.
 std::map<ThreadId, std::shared_ptr<Queue>>& Registry() {
-  static std::map<ThreadId, std::shared_ptr<Queue>> registry;
-  return registry;
+  static auto* registry = new std::map<ThreadId, std::shared_ptr<Queue>>;
+  return *registry;
 }
 
 thread_local ThreadId t_Id = 0;

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Builds and runs every test: a normal build, an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, a ThreadSanitizer build, then each fuzz
+# target briefly (QUAVRION_FUZZ_SECONDS, 20 by default) in a clang build.
+# Exits non-zero when anything fails to build or any test fails.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${JOBS:-$(nproc)}
+fuzz_seconds=${QUAVRION_FUZZ_SECONDS:-20}
+"$root/scripts/install-packages.sh" || exit 1
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+
+mkdir -p "$root/build"
+failed=""
+summary=""
+started=$(date +%s)
+
+# stage <name> <ctest arguments...> -- <cmake arguments...>
+stage() {
+  name=$1
+  shift
+  ctest_args=""
+  while [ "$1" != "--" ]; do
+    ctest_args="$ctest_args $1"
+    shift
+  done
+  shift
+  dir="$root/build/test-$name"
+  echo "==== $name: configure and build ($dir)"
+  if ! cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1; then
+    cat "$dir.configure.log"
+    failed="$failed $name(configure)"
+    return
+  fi
+  if ! cmake --build "$dir" -j "$jobs"; then
+    failed="$failed $name(build)"
+    return
+  fi
+  echo "==== $name: tests"
+  # shellcheck disable=SC2086
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 $ctest_args >"$dir.ctest.log" 2>&1
+  result=$?
+  cat "$dir.ctest.log"
+  line=$(grep -E "tests passed|No tests were found" "$dir.ctest.log" | tail -1)
+  summary="$summary
+$name: ${line:-no summary}"
+  [ "$result" -eq 0 ] || failed="$failed $name"
+}
+
+stage normal -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=none -DQUAVRION_BUILD_FUZZ=OFF
+stage asan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=address -DQUAVRION_BUILD_BENCH=OFF \
+  -DQUAVRION_BUILD_FUZZ=OFF
+stage tsan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=thread -DQUAVRION_BUILD_BENCH=OFF \
+  -DQUAVRION_BUILD_FUZZ=OFF
+stage fuzz -L fuzz -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=none \
+  -DQUAVRION_BUILD_FUZZ=ON -DQUAVRION_FUZZ_SECONDS="$fuzz_seconds" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+elapsed=$(($(date +%s) - started))
+echo "==== summary ($((elapsed / 60)) min $((elapsed % 60)) s)$summary"
+if [ -n "$failed" ]; then
+  echo "FAILED:$failed"
+  exit 1
+fi
+echo "All stages passed."
