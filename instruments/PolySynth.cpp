@@ -12,7 +12,10 @@ namespace {
 
 const PatchType POLY_PATCH_TYPE = {"*.poly", "Synth Patches (*.poly)"};
 
-constexpr int WAVE_TABLE_ROOT_NOTE = 33;  // 55 Hz
+// The tables hold one cycle of 1/55.125 s and are tagged 55 Hz (note 33).
+// The tag is fixed rather than taken from the note, which would carry the
+// master tune at build time and cancel it from every later note.
+constexpr int WAVE_TABLE_ROOT_HZ = 55;
 constexpr double FAST_RELEASE_SECONDS = 0.01;
 constexpr double LFO_ATTACK_UNIT_SECONDS = 0.078125;
 constexpr int MAX_POLY_MODE = 6;
@@ -66,7 +69,7 @@ bool CPolySynth::BuildWaveTables() {
   CSample fresh[SYNTH_WAVE_TABLES];
   for (int i = 0; i < SYNTH_WAVE_TABLES; ++i) {
     if (!fresh[i].GenerateWaveform(WAVEFORM_SINE + i)) return false;
-    fresh[i].SetRootNote(WAVE_TABLE_ROOT_NOTE);
+    fresh[i].m_RootFreq = WAVE_TABLE_ROOT_HZ;
     fresh[i].SetLoop(LOOP_WHOLE, 0, 0);
   }
   CLockGuard lock(g_AudioLock);
@@ -306,9 +309,15 @@ void CPolySynth::SetOscSample(int osc, CSample* sample) {
   const int none = osc == 0 ? 1 : 9;
   SetRadioGroup(none, none + 5, none);
   if (sample && (sample->m_Is8Bit || sample->m_IsStereo)) {
-    // Converting replaces the data: nobody may be reading it meanwhile.
-    CLockGuard lock(g_AudioLock);
-    DetachVoices(*sample);
+    // Converting replaces the data: first no oscillator may read it, nor may
+    // a new note pick it up; the conversion itself runs without the lock.
+    {
+      CLockGuard lock(g_AudioLock);
+      for (auto& source : m_Source) {
+        if (source == sample) source = nullptr;
+      }
+      DetachVoices(*sample);
+    }
     sample->To16Bit();
     sample->ToMono();
   }

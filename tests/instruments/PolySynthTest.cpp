@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "audio/Settings.h"
@@ -84,6 +85,7 @@ TEST_F(PolySynthTest, NoteSixtyNineOnASawSoundsSlightlySharpOf440) {
 
 TEST_F(PolySynthTest, MasterTuneAndOscillatorTransposeMoveThePitch) {
   g_Settings.m_MasterTune = 1.0;
+  ASSERT_TRUE(synth.SetSampleRate(RATE));  // tables built while tuned keep tuning
   synth.SetOscTranspose(0, 12.0);
   synth.NoteOn(57, 64);
   EXPECT_NEAR(SawFrequency(RenderSamples(synth, RATE)),
@@ -336,6 +338,60 @@ TEST_F(PolySynthTest, PageValuesAndRadioGroups) {
   for (int id = 1; id < 6; ++id) EXPECT_EQ(synth.GetParam(id), id == 3 ? 1.0 : 0.0);
   CWidget unknown(150, 0, 1.0f);
   EXPECT_FALSE(synth.HandleEvent(&unknown));
+}
+
+// An 8-bit stereo WAV file of `frames` frames, left and right both `value`.
+std::string EightBitStereoWav(int frames, uint8_t value) {
+  std::string path = ::testing::TempDir() + "synth-8bit-stereo.wav";
+  FILE* f = fopen(path.c_str(), "wb");
+  const uint32_t data = frames * 2;
+  fwrite("RIFF", 1, 4, f);
+  WriteU32(f, 36 + data);
+  fwrite("WAVEfmt ", 1, 8, f);
+  WriteU32(f, 16);
+  WriteU16(f, 1);
+  WriteU16(f, 2);
+  WriteU32(f, RATE);
+  WriteU32(f, RATE * 2);
+  WriteU16(f, 2);
+  WriteU16(f, 8);
+  fwrite("data", 1, 4, f);
+  WriteU32(f, data);
+  for (uint32_t i = 0; i < data; ++i) WriteU8(f, value);
+  fclose(f);
+  return path;
+}
+
+TEST_F(PolySynthTest, OscSampleIsConvertedAndPlayedAtItsRoot) {
+  CSample sample;
+  ASSERT_TRUE(sample.LoadWavFile(EightBitStereoWav(1000, 192).c_str()));
+  ASSERT_TRUE(sample.m_Is8Bit && sample.m_IsStereo);
+  synth.SetOscSample(0, &sample);
+  EXPECT_FALSE(sample.m_Is8Bit || sample.m_IsStereo);
+  EXPECT_EQ(sample.m_Length, 1000u);
+  EXPECT_EQ(sample.SampleAt(0), (192 - 128) * 256);
+  EXPECT_EQ(synth.GetParam(1), 1.0);  // OSC1 shows "None"
+  EXPECT_EQ(synth.m_Source[0].Get(), &sample);
+
+  // A falling ramp of 100 samples tagged 441 Hz plays note 69 at 440 Hz
+  // (less the truncation of the 20.12 increment, 4086 for 4086.7).
+  ASSERT_TRUE(sample.CreateSilent(100));
+  for (int i = 0; i < 100; ++i) sample.m_Data[i] = static_cast<int16_t>(32000 - 640 * i);
+  sample.m_RootFreq = 441;
+  sample.SetLoop(LOOP_WHOLE, 0, 0);
+  synth.NoteOn(69, 64);
+  EXPECT_NEAR(SawFrequency(RenderSamples(synth, RATE)), 440.0, 0.1);
+}
+
+TEST_F(PolySynthTest, OneShotSampleEndFreesTheVoice) {
+  CSample sample;
+  ASSERT_TRUE(sample.CreateSilent(500));
+  synth.SetOscSample(0, &sample);
+  synth.NoteOn(69, 64);  // 441 Hz root 440: about one sample per tick
+  RenderSamples(synth, 400);
+  EXPECT_FALSE(synth.Voice(0)->m_Free);
+  RenderSamples(synth, 200);
+  EXPECT_TRUE(synth.Voice(0)->m_Free);
 }
 
 // ------------------------------------------------------------ patch body
