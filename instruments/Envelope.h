@@ -25,7 +25,8 @@ public:
   void Trigger();
   void Release();
   bool Finished() const { return m_State == FINISHED; }
-  // One sample; the level as a gain 0..32767.
+  // One sample; the level as a gain 0..32767. Inline: it runs twice per
+  // voice and sample.
   int Tick();
 
   int m_AttackStep = 65535;
@@ -39,3 +40,42 @@ public:
   int m_SampleRate = 44100;
   int m_State = ATTACK;
 };
+
+inline int CEnvelope::Tick() {
+  switch (m_State) {
+    case ATTACK:
+      m_Level += m_Step;
+      if (m_Level + m_Step >= m_Target) {
+        m_Level = m_Target;
+        m_Step = m_DecayStep;
+        m_Target = m_SustainLevel;
+        m_State = DECAY;
+      }
+      break;
+    case DECAY:
+      m_Level -= m_DecayStep;
+      if (m_SustainLevel >= m_Level) {
+        m_Level = m_SustainLevel;
+        m_Step = 0;
+        m_State = SUSTAIN;
+      }
+      break;
+    case SUSTAIN:
+      if (m_Gate == 0) {
+        m_Target = 0;
+        m_Step = m_ReleaseStep;
+        m_State = RELEASE;
+      }
+      break;
+    case RELEASE:
+      m_Level -= m_ReleaseStep;
+      if (m_Level <= 0 || m_ReleaseStep == 0) {
+        m_Level = 0;
+        m_State = FINISHED;
+      }
+      break;
+    default:
+      break;
+  }
+  return m_Level >> LEVEL_TO_GAIN_SHIFT;
+}
