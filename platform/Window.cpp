@@ -15,6 +15,8 @@ void PumpWindowEvents() {
   if (g_MainWindow) g_MainWindow->Pump();
 }
 
+bool IsKeyDown(int vk) { return g_MainWindow && g_MainWindow->IsKeyHeld(vk); }
+
 void SetWindowProcedure(WindowProcedure procedure, void* context) {
   g_Procedure = procedure;
   g_ProcedureContext = context;

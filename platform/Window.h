@@ -69,6 +69,8 @@ CWindow* GetMainWindow();
 void SetMainWindow(CWindow* window);
 // Pumps the main window's events when there is one.
 void PumpWindowEvents();
+// Whether a key (VK code, e.g. VK_SHIFT) is held on the main window now.
+bool IsKeyDown(int vk);
 
 // The handler of the main thread's messages (the application's window
 // procedure). Modal loops that take messages themselves hand on what they do

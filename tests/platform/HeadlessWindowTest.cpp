@@ -70,6 +70,11 @@ TEST(HeadlessWindow, InjectedInputArrivesAsWindowMessagesInOrderOnPump) {
   EXPECT_EQ(PositionY(got[2].lParam), -1);
   EXPECT_TRUE(window.IsKeyHeld(VK_SHIFT));
   EXPECT_FALSE(window.IsKeyHeld('A'));
+  SetMainWindow(&window);
+  EXPECT_TRUE(IsKeyDown(VK_SHIFT));
+  EXPECT_FALSE(IsKeyDown(VK_CONTROL));
+  SetMainWindow(nullptr);
+  EXPECT_FALSE(IsKeyDown(VK_SHIFT)) << "no window, no keys";
 }
 
 TEST(HeadlessWindow, LosingFocusTellsTheListenerAndReleasesHeldKeys) {
