@@ -4,6 +4,8 @@
 
 #include "app/CpuOverloadGuard.h"
 #include "app/StatusMessage.h"
+#include "app/StatusMessageDraw.h"
+#include "gfx/Fade.h"
 #include "platform/Clock.h"
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
@@ -14,10 +16,10 @@ bool CStudio::OnCreate(CWindow* window) {
   m_Window = window;
   m_Active = false;
   InitialiseApplication();
-  // Next: the display opens for the window (full screen, the hardware keys
-  // claimed), and the "SPLASH" picture fades in from black, stays 2 s and
-  // fades out again.
+  m_Surface.OpenDisplay(window);
+  ShowSplash(m_Surface);
   LoadResources();
+  BindStatusDrawing(&m_Surface);
   // Next: the pop-up menus' "BUTTONFONT".
   m_Active = true;
   return true;
@@ -88,7 +90,8 @@ bool CStudio::RequestClose() {
 
 void CStudio::OnDestroy() {
   m_Active = false;
-  // Next: the display closes and gives the screen back.
+  UnbindStatusDrawing();
+  m_Surface.CloseDisplay();
   PostQuitMessage(0);
 }
 
@@ -105,9 +108,9 @@ void CStudio::Exit() {
   // started.
 }
 
-bool CStudio::BeginDraw() { return m_Window && m_Window->IsOpen(); }
+bool CStudio::BeginDraw() { return m_Window && m_Window->IsOpen() && m_Surface.BeginDraw(); }
 
-void CStudio::EndDraw() { m_Window->Present(m_Frame, kScreenWidth); }
+void CStudio::EndDraw() { m_Surface.EndDraw(); }
 
 void CStudio::DrawFrame() {
   if (!BeginDraw()) return;

@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/FrameRateMeter.h"
+#include "gfx/ScreenSurface.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 
@@ -54,6 +55,7 @@ public:
   int m_EditZoom = 0;    // zoom chosen in the edit menu
   int m_SaveOptions = SAVE_ALL;
   int m_ScrollPosition = 0;  // the track and piano-roll screens' horizontal scroll bar
+  CScreenSurface m_Surface;  // every frame is drawn into it
 
 private:
   void InitialiseApplication();

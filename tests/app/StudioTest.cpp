@@ -113,7 +113,8 @@ TEST(Studio, WithoutADisplayItEndsWithZeroAndSaysWhy) {
 TEST(Studio, OpensABlackWindowDrawsTwentyFramesASecondAndClosesWithZero) {
   RunningStudio studio(InstanceName("frames"));
   CHeadlessWindow& window = studio.Window();
-  ASSERT_TRUE(WaitFor([&] { return window.PresentCount() > 0; }));
+  // The splash fades in and out first (12 frames each, 2 s between).
+  ASSERT_TRUE(WaitFor([&] { return window.PresentCount() > 24; }, 10000));
   EXPECT_EQ(window.Title(), "Quavrion");
   auto start = std::chrono::steady_clock::now();
   int first = window.PresentCount();
