@@ -4,8 +4,10 @@
 
 #include "instruments/DrumKit.h"
 #include "instruments/Lfo.h"
+#include "instruments/PadSynth.h"
 #include "instruments/PolySynth.h"
 #include "instruments/Sample.h"
+#include "instruments/Sampler.h"
 
 namespace {
 
@@ -51,8 +53,12 @@ CInstrument* CreateInstrument(int type) {
   switch (type) {
     case INSTRUMENT_POLYSYNTH:
       return new (std::nothrow) CPolySynth;
+    case INSTRUMENT_SAMPLER:
+      return new (std::nothrow) CSampler;
     case INSTRUMENT_DRUMKIT:
       return new (std::nothrow) CDrumKit;
+    case INSTRUMENT_PADSYNTH:
+      return new (std::nothrow) CPadSynth;
     default:
       return nullptr;
   }
@@ -70,8 +76,11 @@ void ApplyInstrumentDefaults(CInstrument* instrument, int type) {
       ApplySynthDefaults(static_cast<CPolySynth*>(instrument), POLY_DEFAULTS);
       break;
     case INSTRUMENT_SAMPLER:
+      ApplySynthDefaults(static_cast<CPolySynth*>(instrument), SAMPLE_DEFAULTS);
+      break;
     case INSTRUMENT_PADSYNTH:
       ApplySynthDefaults(static_cast<CPolySynth*>(instrument), SAMPLE_DEFAULTS);
+      if (auto* pad = dynamic_cast<CPadSynth*>(instrument)) pad->Build();  // shows "Working"
       break;
     default:
       break;
