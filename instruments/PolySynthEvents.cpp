@@ -25,6 +25,9 @@ int Whole(double value) {
 struct TuningIds {
   int octave, semitone, detune;
 };
+constexpr float OCTAVE_KNOB_RANGE = 3.0f;
+constexpr float SEMITONE_KNOB_RANGE = 11.0f;
+constexpr float DETUNE_KNOB_RANGE = 1.0f;
 constexpr TuningIds TUNING[OSC_COUNT] = {{6, 7, 8}, {14, 15, 16}, {71, 72, 73}};
 
 int TuningOsc(int id) {
@@ -42,6 +45,11 @@ int LevelOsc(int id) { return id == 17 ? 0 : id == 18 ? 1 : id == 80 ? 2 : -1; }
 // the three page values, with the changed one taken from the event.
 void CPolySynth::SetTransposeFromPage(int osc, int changedId, float value) {
   const TuningIds& ids = TUNING[osc];
+  // Held to the knob's range, so the sums below stay small.
+  const float range = changedId == ids.octave     ? OCTAVE_KNOB_RANGE
+                      : changedId == ids.semitone ? SEMITONE_KNOB_RANGE
+                                                  : DETUNE_KNOB_RANGE;
+  value = value == value ? std::clamp(value, -range, range) : 0.0f;
   const int whole = Whole(value);
   double transpose;
   if (changedId == ids.octave) {

@@ -394,6 +394,27 @@ TEST_F(PolySynthTest, OneShotSampleEndFreesTheVoice) {
   EXPECT_TRUE(synth.Voice(0)->m_Free);
 }
 
+TEST_F(PolySynthTest, HostileEventValuesKeepTheSynthPlayable) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e30f, -1e30f, 3e9f};
+  synth.SetFilterEnvelope(0.0, 0.1, 0.5, 0.5, true);
+  synth.SetLfo(LFO_SINE, 5.0, 0, 10, 10, 10, true);
+  for (int note = 60; note < 66; ++note) synth.NoteOn(note, 64);
+  for (float v : values) {
+    for (int id = 0; id < 110; ++id) {
+      SendEvent(synth, id, v, id % 2 == 0);
+      if (id == 44) SendEvent(synth, 44, 64.0f, true);  // a bend that does apply
+    }
+    synth.NoteOn(69, 64);
+    std::vector<int32_t> out = RenderSamples(synth, BLOCK * 4);
+    for (int32_t x : out) ASSERT_LT(std::abs(x), 1 << 24) << v;
+  }
+  EXPECT_GE(synth.m_Cutoff, 0);
+  EXPECT_LE(synth.m_Cutoff, 32768);
+  EXPECT_GE(synth.m_BendRange, 1);
+  EXPECT_LE(synth.m_BendRange, 12);
+}
+
 // ------------------------------------------------------------ patch body
 
 std::vector<uint8_t> SavedBody(CPolySynth& synth) {
