@@ -47,7 +47,10 @@ void COscillator::StartGlide(const CSample& source, float fromFrequency, int blo
   const double root = source.m_RootFreq > 0 ? source.m_RootFreq : 1.0;
   const double scaled = static_cast<double>(static_cast<unsigned>(source.m_Rate) * ONE);
   m_Inc = IncrementFor(scaled * fromFrequency / root);
-  m_GlideStep = static_cast<int>(std::llabs(static_cast<int64_t>(m_TargetInc) - m_Inc) / blocks);
+  const int64_t distance = std::llabs(static_cast<int64_t>(m_TargetInc) - m_Inc);
+  // At least one unit, or a glide shorter than its block count would never
+  // leave the previous note's pitch.
+  m_GlideStep = static_cast<int>(std::max<int64_t>(distance / blocks, distance ? 1 : 0));
 }
 
 void COscillator::Glide() {

@@ -109,9 +109,15 @@ TEST(Oscillator, GlideAndBend) {
   EXPECT_EQ(osc.m_GlideStep, ONE / 3);
   for (int i = 0; i < 4; ++i) osc.Glide();
   EXPECT_EQ(osc.m_Inc, 2 * ONE);
+  // A distance below the block count still arrives, one unit per block.
+  osc.Start(s, 441.0, 44100, 64);
+  osc.StartGlide(s, 440.0f, 255);
+  EXPECT_EQ(osc.m_GlideStep, 1);
+  for (int i = 0; i < 10; ++i) osc.Glide();
+  EXPECT_EQ(osc.m_Inc, osc.m_TargetInc);
   osc.Bend(0.5);
-  EXPECT_EQ(osc.m_Inc, ONE);
-  EXPECT_EQ(osc.m_TargetInc, ONE);
+  EXPECT_EQ(osc.m_Inc, static_cast<int>(4105 * 0.5));
+  EXPECT_EQ(osc.m_TargetInc, osc.m_Inc);
 }
 
 TEST(Oscillator, EmptyOrUnplayableSourcesAreSilent) {
