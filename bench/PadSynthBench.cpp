@@ -1,0 +1,70 @@
+// Cost of the pad table build and of the sampler's auto-tune on the main
+// thread, and the longest the audio lock is held meanwhile: a probe thread
+// standing in for the mixer takes the lock over and over and records its
+// longest wait ("max_lock_wait_ms").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "audio/AudioLock.h"
+#include "instruments/PadSynth.h"
+#include "instruments/Sampler.h"
+
+namespace {
+
+class CLockProbe {
+public:
+  CLockProbe() : m_Thread([this] { Run(); }) {}
+  ~CLockProbe() {
+    m_Stop = true;
+    m_Thread.join();
+  }
+  double MaxWaitMs() const { return m_MaxWaitNs.load() / 1e6; }
+
+private:
+  void Run() {
+    while (!m_Stop) {
+      const auto t0 = std::chrono::steady_clock::now();
+      g_AudioLock.Enter();
+      const auto t1 = std::chrono::steady_clock::now();
+      g_AudioLock.Leave();
+      const int64_t wait = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
+      if (wait > m_MaxWaitNs.load()) m_MaxWaitNs = wait;
+      std::this_thread::yield();
+    }
+  }
+  std::atomic<bool> m_Stop{false};
+  std::atomic<int64_t> m_MaxWaitNs{0};
+  std::thread m_Thread;
+};
+
+void BM_PadSynthBuild32Harmonics(benchmark::State& state) {
+  CPadSynth pad;
+  pad.SetSampleRate(44100);
+  for (int h = 1; h <= PAD_HARMONICS; ++h) pad.SetHarmonic(h, 1.0f / h);
+  pad.NoteOn(57, 64);  // a voice playing the table while it is rebuilt
+  CLockProbe probe;
+  for (auto _ : state) {
+    pad.Build();
+    benchmark::DoNotOptimize(pad.m_Table.m_Data);
+  }
+  state.counters["max_lock_wait_ms"] = probe.MaxWaitMs();
+}
+BENCHMARK(BM_PadSynthBuild32Harmonics)->Unit(benchmark::kMillisecond);
+
+void BM_SamplerAutoTuneTwelvePasses(benchmark::State& state) {
+  CSampler sampler;
+  sampler.SetSampleRate(44100);
+  // Silence never names an A, so every pass runs.
+  sampler.m_Sample.CreateSilent(44100);
+  sampler.SetOscSample(0, &sampler.m_Sample);
+  CLockProbe probe;
+  for (auto _ : state) sampler.AutoTune();
+  state.counters["max_lock_wait_ms"] = probe.MaxWaitMs();
+}
+BENCHMARK(BM_SamplerAutoTuneTwelvePasses)->Unit(benchmark::kMillisecond);
+
+}  // namespace
