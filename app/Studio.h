@@ -65,8 +65,6 @@ private:
   void GuardCpuOverload();
 
   CFrameRateMeter m_FrameRate;
-  // Drawn into until the screen surface exists; kept black.
-  uint16_t m_Frame[kScreenWidth * kScreenHeight] = {};
 };
 
 extern CStudio g_Studio;
