@@ -247,7 +247,14 @@ bool SongReader::ReadNote(int track) {
   float startTicks = start * resolution;
   float endTicks = (start + length) * resolution;
   if (endTicks > kMaxTicks) return false;
-  return m_Song.AddNote(track, pitch, static_cast<int>(startTicks), static_cast<int>(endTicks), velocity) != nullptr;
+  NoteRecord* note =
+      m_Song.AddNote(track, pitch, static_cast<int>(startTicks), static_cast<int>(endTicks), velocity);
+  if (!note) return false;
+  // The stored steps stay the note's truth: recomputing them from truncated
+  // ticks would move and shorten notes a little at every save and load.
+  note->m_StartSteps = start;
+  if (length >= 1.0f && length <= CTrackSet::kMaxLength) note->m_LengthSteps = std::floor(length);
+  return true;
 }
 
 bool SongReader::ReadNotes() {
