@@ -51,15 +51,14 @@ bool Blit(CSurface& dst, int dx, int dy, int w, int h, const CSurface& src, int 
   switch (mode) {
     case BLIT_KEYED:
       ForEachRow(dst, src, r, [&](uint16_t* d, const uint16_t* s, int) {
-        for (int i = 0; i < n; ++i)
-          if (s[i] != key) d[i] = s[i];
+        // Written as a select so that the loop runs on vectors.
+        for (int i = 0; i < n; ++i) d[i] = s[i] != key ? s[i] : d[i];
       });
       break;
     case BLIT_STENCIL: {
       const uint16_t paint = dst.m_PaintColour;
       ForEachRow(dst, src, r, [&](uint16_t* d, const uint16_t* s, int) {
-        for (int i = 0; i < n; ++i)
-          if (s[i] != key) d[i] = paint;
+        for (int i = 0; i < n; ++i) d[i] = s[i] != key ? paint : d[i];
       });
       break;
     }
