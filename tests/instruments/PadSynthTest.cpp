@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "audio/Settings.h"
+#include "gfx/Colour.h"
+#include "gfx/Surface.h"
 #include "instruments/InstrumentFactory.h"
 #include "instruments/InstrumentStatus.h"
 #include "instruments/RealFft.h"
@@ -338,6 +340,29 @@ TEST_F(PadSynthTest, PageIsTheSynthesizersRearrangedWithThePadControls) {
   EXPECT_EQ(find(61)->kind, PARAM_KIND_KNOB);
   EXPECT_EQ(find(61)->minimum, -3.0f);
   EXPECT_TRUE(pad.SetParam(59, 0.5));  // all 64 entries are searched
+}
+
+TEST_F(PadSynthTest, HarmonicsViewShowsEachAmplitudeAndThePreview) {
+  pad.SetHarmonic(1, 1.0f);
+  pad.SetHarmonic(2, 0.0f);
+  pad.SetHarmonic(3, -1.0f);
+  pad.Build();
+  CSurface screen;
+  ASSERT_TRUE(screen.Create(240, 320));
+  screen.Clear(MakeColour(9, 9, 9));
+  pad.DrawHarmonics(&screen);
+  const uint16_t black = MakeColour(0, 0, 0), marker = MakeColour(255, 128, 128);
+  EXPECT_EQ(screen.GetPixel(10, 209), marker);  // 1.0 at the top
+  EXPECT_EQ(screen.GetPixel(13, 270), black);
+  EXPECT_EQ(screen.GetPixel(14, 240), MakeColour(9, 9, 9));  // between columns
+  EXPECT_EQ(screen.GetPixel(17, 241), MakeColour(255, 255, 255));  // 0 in white
+  EXPECT_EQ(screen.GetPixel(24, 273), marker);  // -1.0 at the bottom
+  EXPECT_EQ(screen.GetPixel(31, 239), black);   // harmonic 4, amplitude 0: white rows 240..243
+  EXPECT_EQ(screen.GetPixel(31, 243), MakeColour(255, 255, 255));
+  int cyan = 0;
+  for (int y = 160; y < 210; ++y)
+    for (int x = 0; x < 240; ++x) cyan += screen.GetPixel(x, y) == MakeColour(0, 255, 255);
+  EXPECT_GT(cyan, 70);  // the preview's line graph
 }
 
 TEST_F(PadSynthTest, SlotTypeFourBuildsItsTableAfterTheDefaults) {

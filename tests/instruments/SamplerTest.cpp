@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "audio/Settings.h"
+#include "gfx/Colour.h"
+#include "gfx/Surface.h"
 #include "instruments/InstrumentFactory.h"
 #include "instruments/InstrumentStatus.h"
 #include "instruments/SampleFileDialog.h"
@@ -389,6 +391,31 @@ TEST_F(SamplerTest, BodiesThatLieChangeNothing) {
       EXPECT_EQ(s.m_Source[0].Get(), &s.m_Sample) << c.name;
     }
   }
+}
+
+TEST_F(SamplerTest, SampleViewShowsTheWaveAndTheLoopPoints) {
+  // A square wave: lows in the first half, highs in the second.
+  std::vector<int16_t> data(2200, -16384);
+  std::fill(data.begin() + 1100, data.end(), 16384);
+  UseSample(data);
+  sampler.m_Sample.SetLoop(LOOP_RANGE, 550, 1651);
+  CSurface screen;
+  ASSERT_TRUE(screen.Create(240, 320));
+  screen.Clear(MakeColour(255, 255, 255));
+  sampler.DrawSample(&screen, 9, 208, 220, 65);
+  const uint16_t teal = MakeColour(0, 48, 48), cyan = MakeColour(0, 255, 255), red = MakeColour(255, 0, 0);
+  EXPECT_EQ(screen.GetPixel(9, 208), MakeColour(0, 0, 0));    // border
+  EXPECT_EQ(screen.GetPixel(228, 272), MakeColour(0, 0, 0));
+  EXPECT_EQ(screen.GetPixel(229, 240), MakeColour(255, 255, 255));  // outside
+  EXPECT_EQ(screen.GetPixel(50, 215), teal);
+  // -16384 is a quarter of the height below the middle row (240), +16384 above.
+  EXPECT_EQ(screen.GetPixel(50, 240 + 16), cyan);
+  EXPECT_EQ(screen.GetPixel(180, 240 - 16), cyan);
+  // Loop start 550 and the sample before the loop end, 1650.
+  EXPECT_EQ(screen.GetPixel(9 + 1 + 550 * 220 / 2200, 230), red);
+  EXPECT_EQ(screen.GetPixel(9 + 1 + 1650 * 220 / 2200, 230), red);
+  sampler.DrawSample(&screen, 9, 208, 0, 65);  // nothing to draw into
+  sampler.DrawSample(nullptr, 9, 208, 220, 65);
 }
 
 TEST_F(SamplerTest, SlotTypeTwoIsASamplerWithTheSampleFamilyDefaults) {
