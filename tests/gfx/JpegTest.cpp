@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "gfx/Colour.h"
@@ -10,25 +12,16 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace {
-// A baseline JPEG of one flat colour.
-std::vector<uint8_t> FlatJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  std::vector<uint8_t> rgb;
-  for (int i = 0; i < w * h; ++i) rgb.insert(rgb.end(), {r, g, b});
-  std::vector<uint8_t> out;
-  stbi_write_jpg_to_func([](void* ctx, void* data, int size) {
-    auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-    v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-  }, &out, w, h, 3, rgb.data(), 95);
-  return out;
+// Bytes of a fixture made by tests/fixtures/make-gfx-fixtures.sh.
+std::vector<uint8_t> Fixture(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  FILE* file = std::fopen((std::string(QUAVRION_FIXTURES) + "/gfx/" + name).c_str(), "rb");
+  if (!file) return bytes;
+  int c;
+  while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(file);
+  return bytes;
 }
 
 TEST(Jpeg, ThePicturesLoadAtScreenSize) {
@@ -48,7 +41,8 @@ TEST(Jpeg, ColoursSurviveAndBigPicturesAreDeliveredWithinBounds) {
     int expectW, expectH;
   } cases[] = {{16, 8, 16, 8}, {960, 640, 480, 320}, {400, 1280, 200, 640}};
   for (const Case& c : cases) {
-    std::vector<uint8_t> jpeg = FlatJpeg(c.w, c.h, 255, 0, 0);
+    std::vector<uint8_t> jpeg = Fixture("red_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".jpg");
+    ASSERT_FALSE(jpeg.empty()) << c.w;
     CSurface s;
     ASSERT_TRUE(LoadJpegFromMemory(s, jpeg.data(), jpeg.size())) << c.w;
     EXPECT_EQ(s.m_Width, c.expectW);
@@ -62,7 +56,8 @@ TEST(Jpeg, ColoursSurviveAndBigPicturesAreDeliveredWithinBounds) {
 }
 
 TEST(Jpeg, DamagedDataFails) {
-  std::vector<uint8_t> jpeg = FlatJpeg(32, 32, 10, 200, 30);
+  std::vector<uint8_t> jpeg = Fixture("red_960x640.jpg");
+  ASSERT_FALSE(jpeg.empty());
   CSurface s;
   EXPECT_FALSE(LoadJpegFromMemory(s, jpeg.data(), 100));
   std::vector<uint8_t> noise(500, 0x5A);
