@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/Studio.h"
+#include "gfx/Colour.h"
 #include "platform/Clock.h"
+#include "platform/DisplayProperties.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramGlobals.h"
 #include "platform/SingleInstance.h"
@@ -86,7 +88,8 @@ int RunStudio(const StudioStart& start) {
     std::fprintf(stderr, "Quavrion: cannot find the folder the program is in\n");
     return 1;
   }
-  // Next: the display's properties are queried here, before the window.
+  QueryDisplayProperties();
+  SetPixelFormatFlags(GetDisplayProperties().formatFlags);
   CSingleInstance instance;
   const char* claim = start.instanceName ? start.instanceName : g_ProgramDir;
   if (instance.ClaimDirectory(claim) == CSingleInstance::Claim::AnotherRunning) return 0;
@@ -107,7 +110,7 @@ int RunStudio(const StudioStart& start) {
   }
   int exitCode = MainLoop(window, &instance);
   g_Studio.Exit();
-  // Next: the display closes.
+  g_Studio.m_Surface.CloseDisplay();
   ForgetWindow(window);
   return exitCode;
 }
