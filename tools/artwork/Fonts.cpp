@@ -229,7 +229,7 @@ bool MakeFonts(const std::string& resources) {
   bool ok = true;
   ok &= MakeInfoFont(resources, {"BUTTONFONT", "DejaVuSans-Bold.ttf", 16, 598, true, 0},
                      InfoCharacters(true), plain, 4);
-  ok &= MakeInfoFont(resources, {"INFOFONT", "DejaVuSansCondensed-Bold.ttf", 16, 589, true, 0},
+  ok &= MakeInfoFont(resources, {"INFOFONT", "DejaVuSans-Bold.ttf", 16, 589, true, 0},
                      InfoCharacters(false), plain, 8);
   ok &= MakeInfoFont(resources, {"DISPLAYFONT", "DejaVuSans-Bold.ttf", 27, 965, true, 0},
                      InfoCharacters(true), blues, 4);
