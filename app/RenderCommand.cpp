@@ -1,0 +1,148 @@
+#include "app/RenderCommand.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "app/SongRenderer.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+constexpr const char* kProgram = "quavrion-render";
+constexpr const char* kUsage =
+    "usage: quavrion-render [--by-channel] [--rate 44100|22050] [--mono] [--seconds S] INPUT OUTPUT.wav";
+constexpr double kQuietSeconds = 1.0;  // renders shorter than this show no progress
+
+struct CommandLine {
+  RenderOptions options;
+  std::string output;
+};
+
+bool ParseNumber(const char* text, double* value) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  *value = std::strtod(text, &end);
+  return end && *end == '\0';
+}
+
+// False with the reason in `error`.
+bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* error) {
+  std::string positional[2];
+  int count = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    double number = 0.0;
+    if (std::strcmp(arg, "--by-channel") == 0) {
+      line->options.byChannel = true;
+    } else if (std::strcmp(arg, "--mono") == 0) {
+      line->options.stereo = false;
+    } else if (std::strcmp(arg, "--rate") == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (!ParseNumber(value, &number) || (number != 44100.0 && number != 22050.0)) {
+        *error = "--rate takes 44100 or 22050";
+        return false;
+      }
+      line->options.sampleRate = static_cast<int>(number);
+    } else if (std::strcmp(arg, "--seconds") == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (!ParseNumber(value, &number) || !(number > 0.0) || number > CSongRenderer::kMaxSeconds) {
+        *error = "--seconds takes a length above 0 and up to 3600";
+        return false;
+      }
+      line->options.seconds = number;
+    } else if (arg[0] == '-' && arg[1] == '-') {
+      *error = std::string("unknown option ") + arg;
+      return false;
+    } else if (count < 2) {
+      positional[count++] = arg;
+    } else {
+      *error = "too many arguments";
+      return false;
+    }
+  }
+  if (count < 2) {
+    *error = "an input file and an output file are needed";
+    return false;
+  }
+  line->options.input = positional[0];
+  line->output = positional[1];
+  return true;
+}
+
+// The output can be created: its folder exists and takes a new file.
+bool CanWrite(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+  CAtomicFile probe;
+  if (!probe.Open(path)) return false;
+  probe.Abort();
+  return true;
+}
+
+// Shows progress once a render has taken longer than a second.
+struct ProgressLine {
+  FILE* out = nullptr;
+  int rate = 44100;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  bool shown = false;
+
+  static void Report(void* context, uint64_t done, uint64_t expected) {
+    auto* self = static_cast<ProgressLine*>(context);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - self->started).count();
+    if (elapsed < kQuietSeconds) return;
+    double doneSeconds = static_cast<double>(done) / self->rate;
+    const double songSeconds = static_cast<double>(expected) / self->rate;
+    if (doneSeconds <= songSeconds)
+      std::fprintf(self->out, "\r%s: rendered %.1f s of %.1f s", kProgram, doneSeconds, songSeconds);
+    else
+      std::fprintf(self->out, "\r%s: rendered %.1f s, the tail after %.1f s", kProgram, doneSeconds, songSeconds);
+    std::fflush(self->out);
+    self->shown = true;
+  }
+  void End() {
+    if (shown) std::fprintf(out, "\n");
+    shown = false;
+  }
+};
+
+int ExitCodeFor(RenderError error) {
+  return error == RenderError::NoEngine || error == RenderError::Stalled ? RENDER_EXIT_FAILED
+                                                                         : RENDER_EXIT_BAD_INPUT;
+}
+
+}  // namespace
+
+int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
+  CommandLine line;
+  std::string error;
+  if (!Parse(argc, argv, &line, &error)) {
+    std::fprintf(messages, "%s: %s (%s)\n", kProgram, error.c_str(), kUsage);
+    return RENDER_EXIT_BAD_INPUT;
+  }
+  // Checked first, so that a long render never ends in an unwritable file.
+  if (!CanWrite(line.output)) {
+    std::fprintf(messages, "%s: %s: cannot be written\n", kProgram, line.output.c_str());
+    return RENDER_EXIT_BAD_INPUT;
+  }
+  CSongRenderer renderer;
+  ProgressLine progress;
+  progress.out = messages;
+  progress.rate = line.options.sampleRate;
+  renderer.SetProgress(&ProgressLine::Report, &progress);
+  bool rendered = renderer.Render(line.options);
+  progress.End();
+  for (const std::string& warning : renderer.Warnings())
+    std::fprintf(messages, "%s: warning: %s\n", kProgram, warning.c_str());
+  if (!rendered) {
+    std::fprintf(messages, "%s: %s\n", kProgram, renderer.Message().c_str());
+    return ExitCodeFor(renderer.Error());
+  }
+  if (!renderer.WriteWav(line.output)) {
+    std::fprintf(messages, "%s: %s\n", kProgram, renderer.Message().c_str());
+    return RENDER_EXIT_BAD_INPUT;
+  }
+  return RENDER_EXIT_OK;
+}

@@ -1,0 +1,343 @@
+#include "app/SongRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app/ChannelSlotTable.h"
+#include "app/MidiImportCommand.h"
+#include "audio/AudioEngine.h"
+#include "audio/AudioLock.h"
+#include "audio/Settings.h"
+#include "audio/WavWriter.h"
+#include "instruments/Random15.h"
+#include "platform/Clock.h"
+#include "platform/WaveOut.h"
+#include "sequencer/EngineTargets.h"
+#include "sequencer/MidiImport.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/SongFile.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+
+namespace {
+
+constexpr int kChannelCount = 16;
+// Playback starts at the first tick after the device played its first full
+// block. From then on every block reaches the output exactly 31 blocks after
+// the tick that preceded its mix, so every event keeps its place; earlier,
+// while the ring still holds the short start-up blocks, the delay grows.
+constexpr int kPlayTick = CAudioEngine::kBlockCount + 1;
+constexpr uint32_t kSongHeaderLength = 16;  // the transport chunk's length field
+constexpr double kMarginSeconds = 1.0;      // capture room beyond the longest expected output
+constexpr uint32_t kPollMs = 1;
+constexpr double kProgressSeconds = 0.25;   // of output between progress reports
+
+enum class InputKind { Song, Midi, Unknown, Missing };
+
+InputKind ClassifyInput(const std::string& path) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return InputKind::Missing;
+  uint8_t head[8] = {};
+  size_t got = fread(head, 1, sizeof head, file);
+  fclose(file);
+  if (got >= 4 && std::memcmp(head, "MThd", 4) == 0) return InputKind::Midi;
+  // Every song file begins with its transport chunk.
+  uint32_t length = head[1] | (head[2] << 8) | (head[3] << 16) | (static_cast<uint32_t>(head[4]) << 24);
+  if (got >= 5 && head[0] == SONG_TAG_TRANSPORT && length == kSongHeaderLength) return InputKind::Song;
+  return InputKind::Unknown;
+}
+
+uint64_t MsToFrames(uint64_t ms, int rate) { return ms * static_cast<uint64_t>(rate) / 1000; }
+
+}  // namespace
+
+// The slot table of a render: the status lines it would show become warnings.
+class CSongRenderer::CRenderSlots : public CChannelSlotTable {
+public:
+  explicit CRenderSlots(std::vector<std::string>& warnings) : m_Warnings(warnings) {}
+  ~CRenderSlots() override {
+    RemoveAllInstruments();
+    RemoveAllEffects();
+  }
+
+protected:
+  void ReportStatus(const char* text) override { m_Warnings.emplace_back(text ? text : ""); }
+
+private:
+  std::vector<std::string>& m_Warnings;
+};
+
+// What the "Import" command needs, with no screens to show.
+class CSongRenderer::CImportHost : public CMidiImportHost {
+public:
+  explicit CImportHost(CChannelSlotTable& slots) : m_Slots(slots) {}
+  void ShowStatusNow(const char*, uint32_t) override {}
+  void ShowStatus(const char*, uint32_t) override {}
+  void ClearMutesAndSolo() override {
+    g_Engine.SetSolo(0);
+    for (int channel = 0; channel < kChannelCount; ++channel) g_Engine.SetMute(channel, false);
+  }
+  void RemoveInstrument(int channel) override { m_Slots.RemoveInstrument(channel); }
+  bool SetInstrumentType(int channel, int type) override { return m_Slots.SetInstrumentType(channel, type); }
+  void RebuildPlayList() override { ::RebuildPlayList(); }
+  void ShowTrackScreen() override {}
+
+private:
+  CChannelSlotTable& m_Slots;
+};
+
+bool CSongRenderer::Fail(RenderError error, const std::string& message) {
+  m_Error = error;
+  m_Message = message;
+  return false;
+}
+
+uint64_t CSongRenderer::CapturedFrames() const {
+  return m_Captured.load(std::memory_order_acquire) / static_cast<uint64_t>(m_Channels);
+}
+
+void CSongRenderer::CaptureSink(void* context, const int16_t* samples, uint32_t count) {
+  auto* self = static_cast<CSongRenderer*>(context);
+  uint64_t at = self->m_Captured.load(std::memory_order_relaxed);
+  uint64_t room = self->m_CaptureSamples - std::min(at, self->m_CaptureSamples);
+  uint64_t take = std::min<uint64_t>(count, room);
+  if (take < count) self->m_Overflow.store(true, std::memory_order_relaxed);
+  if (take > 0) std::memcpy(self->m_Capture.get() + at, samples, take * sizeof(int16_t));
+  self->m_Captured.store(at + take, std::memory_order_release);
+}
+
+void CSongRenderer::TickHook(void* context) { static_cast<CSongRenderer*>(context)->OnTick(); }
+
+void CSongRenderer::OnTick() {
+  const int tick = m_Ticks.load(std::memory_order_relaxed) + 1;
+  m_Ticks.store(tick, std::memory_order_release);
+  // The song was put in place under the audio lock before the first mix, so
+  // by now it waits to be played, as after the start key.
+  if (tick == kPlayTick && m_Armed.load(std::memory_order_acquire)) g_Transport.Play();
+  const bool wasPlaying = g_Transport.GetState() == TRANSPORT_PLAYING;
+  CSequencer::TickHook(&g_Sequencer);
+  if (wasPlaying && g_Transport.GetState() != TRANSPORT_PLAYING && m_EndTick.load(std::memory_order_relaxed) == 0)
+    m_EndTick.store(tick, std::memory_order_release);
+}
+
+bool CSongRenderer::LoadInput(const RenderOptions& options, CRenderSlots& slots) {
+  switch (ClassifyInput(options.input)) {
+    case InputKind::Missing: return Fail(RenderError::CannotOpen, options.input + ": cannot be opened");
+    case InputKind::Unknown:
+      return Fail(RenderError::UnknownInput, options.input + ": not a song file or a Standard MIDI File");
+    case InputKind::Midi: {
+      CImportHost host(slots);
+      int mode = options.byChannel ? MIDI_IMPORT_BY_CHANNEL : MIDI_IMPORT_BY_TRACK;
+      if (!RunMidiImport(host, options.input.c_str(), mode, midi, &clipboard, g_Transport))
+        return Fail(RenderError::ImportFailed, options.input + ": the MIDI file cannot be read");
+      return true;
+    }
+    case InputKind::Song: {
+      CSongFile song(midi, &clipboard, g_Transport, g_Engine, slots, &g_Sequencer);
+      if (!song.LoadSongFromPath(options.input.c_str()))
+        return Fail(RenderError::LoadFailed, options.input + ": the song does not load");
+      g_Transport.ReturnToZero();
+      return true;
+    }
+  }
+  return false;
+}
+
+void CSongRenderer::ResetState(const RenderOptions& options) {
+  m_Error = RenderError::None;
+  m_Message.clear();
+  m_Warnings.clear();
+  m_Frames = m_SongEndFrame = m_ExpectedFrames = m_FixedFrames = 0;
+  m_ScanFrame = m_SilentFrom = 0;
+  m_InSilence = false;
+  m_SampleRate = options.sampleRate;
+  m_Channels = options.stereo ? 2 : 1;
+  const unsigned bytesPerFrame = static_cast<unsigned>(m_Channels) * 2;
+  m_BlockFrames = CAudioEngine::BlockBytesFor(static_cast<unsigned>(m_SampleRate), bytesPerFrame) / bytesPerFrame;
+  m_FirstPassFrames = CAudioEngine::kFirstPassBytes / bytesPerFrame;
+  // The device plays 32 start-up blocks, then the mixes in tick order.
+  m_OriginFrame = static_cast<uint64_t>(m_FirstPassFrames) * CAudioEngine::kBlockCount +
+                  static_cast<uint64_t>(kPlayTick - 1) * m_BlockFrames;
+  if (options.seconds > 0.0) m_FixedFrames = static_cast<uint64_t>(std::llround(options.seconds * m_SampleRate));
+  m_Ticks.store(0);
+  m_Armed.store(false);
+  m_EndTick.store(0);
+  m_Captured.store(0);
+  m_Overflow.store(false);
+}
+
+bool CSongRenderer::Render(const RenderOptions& options) {
+  m_Capture.reset();
+  m_CaptureSamples = 0;
+  ResetState(options);
+  if (options.sampleRate != 44100 && options.sampleRate != 22050)
+    return Fail(RenderError::BadOptions, "the rate must be 44100 or 22050");
+  if (!std::isfinite(options.seconds) || options.seconds < 0.0 || options.seconds > kMaxSeconds)
+    return Fail(RenderError::BadOptions, "the length in seconds must lie between 0 and 3600");
+  if (ClassifyInput(options.input) == InputKind::Missing)
+    return Fail(RenderError::CannotOpen, options.input + ": cannot be opened");
+  if (g_Engine.IsOpen()) return Fail(RenderError::NoEngine, "the audio engine is already in use");
+
+  // Everything the sound depends on starts from the same state on every run.
+  const int savedRate = g_Settings.m_SampleRate.load();
+  const int savedStereo = g_Settings.m_Stereo.load();
+  const WaveOutBackend savedBackend = SelectedWaveOutBackend();
+  g_Settings.m_SampleRate.store(m_SampleRate);
+  g_Settings.m_Stereo.store(options.stereo ? 1 : 0);
+  g_Random15.Seed(CRandom15::DEFAULT_SEED);
+  g_Transport.ApplyStartupDefaults();
+  g_Transport.SetLoopMode(false);
+  g_Transport.SetLoop(0, 0);
+  g_Transport.ReturnToZero();
+  midi.AllocateTracks(g_Transport.m_TicksPerStep);
+  clipboard.AllocateTracks(g_Transport.m_TicksPerStep);
+  // The song ends with its last note, not at the studio's empty-song default.
+  g_Transport.ApplySongEnd(0);
+  // Room for the start-up blocks; the rest is sized once the song is known.
+  m_CaptureSamples = (m_OriginFrame + m_BlockFrames) * static_cast<uint64_t>(m_Channels);
+  m_Capture.reset(new (std::nothrow) int16_t[m_CaptureSamples]);
+  if (!m_Capture) return Fail(RenderError::TooLong, "out of memory");
+
+  SelectWaveOutBackend(WaveOutBackend::NullVirtual);
+  SetWaveOutCaptureSink(&CaptureSink, this);
+  CVirtualClock::Enable(0);
+  ConnectSequencerToEngine();
+  g_Engine.SetSequencerTick(&TickHook, this);
+
+  bool ok;
+  {
+    CRenderSlots slots(m_Warnings);
+    ok = Start(options, slots) && WaitForOutput();
+    g_Transport.Stop();
+    // Leaving the block detaches and deletes the song's instruments and
+    // effects, while the engine still runs.
+  }
+  g_Engine.Stop();
+  SetWaveOutCaptureSink(nullptr, nullptr);
+  SelectWaveOutBackend(savedBackend);
+  CVirtualClock::Disable();
+  ConnectSequencerToEngine();
+  midi.ClearAll();
+  RebuildPlayList();
+  g_Transport.ReturnToZero();
+  g_Settings.m_SampleRate.store(savedRate);
+  g_Settings.m_Stereo.store(savedStereo);
+  if (!ok) {
+    m_Capture.reset();
+    m_CaptureSamples = 0;
+    m_Frames = 0;
+  }
+  return ok;
+}
+
+bool CSongRenderer::Start(const RenderOptions& options, CRenderSlots& slots) {
+  // Held from before the engine starts: the mixing thread's first mix waits
+  // for it, so the device has played exactly one start-up block when the
+  // song is in place, and everything after is a function of the input.
+  CLockGuard lock(g_AudioLock);
+  if (!g_Engine.Start(m_SampleRate, options.stereo, kChannelCount))
+    return Fail(RenderError::NoEngine, "the audio engine did not start");
+  if (!LoadInput(options, slots) || !SizeCapture()) return false;
+  m_Armed.store(true, std::memory_order_release);
+  return true;
+}
+
+bool CSongRenderer::SizeCapture() {
+  const int64_t songEndMs = std::max(0, static_cast<int>(g_Transport.m_SongEnd));
+  if (m_FixedFrames == 0 && songEndMs > int64_t{kMaxSeconds} * 1000)
+    return Fail(RenderError::TooLong, "the song lasts longer than the 3600 seconds a render can hold");
+  m_ExpectedFrames = m_FixedFrames ? m_FixedFrames : MsToFrames(static_cast<uint64_t>(songEndMs), m_SampleRate);
+  // Playback stops at the first block more than a tick past the song end.
+  uint64_t frames = m_FixedFrames ? m_FixedFrames
+                                  : MsToFrames(static_cast<uint64_t>(songEndMs) + 2 + kMaxTailMs, m_SampleRate) +
+                                        2 * m_BlockFrames;
+  frames += m_OriginFrame + static_cast<uint64_t>(kMarginSeconds * m_SampleRate);
+  // The device has played its first start-up block and cannot play another
+  // before the first mix, which waits for the lock held here: the sink is idle.
+  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStallMs);
+  while (m_Captured.load(std::memory_order_acquire) == 0) {
+    if (std::chrono::steady_clock::now() > limit) return Fail(RenderError::Stalled, "the audio engine stopped playing");
+    SleepMs(kPollMs);
+  }
+  const uint64_t samples = frames * static_cast<uint64_t>(m_Channels);
+  std::unique_ptr<int16_t[]> capture(new (std::nothrow) int16_t[samples]);
+  if (!capture) return Fail(RenderError::TooLong, "out of memory for the render");
+  std::memcpy(capture.get(), m_Capture.get(), m_Captured.load(std::memory_order_relaxed) * sizeof(int16_t));
+  m_Capture = std::move(capture);
+  m_CaptureSamples = samples;
+  return true;
+}
+
+bool CSongRenderer::WaitForOutput() {
+  using Clock = std::chrono::steady_clock;
+  uint64_t lastCaptured = 0, lastReported = 0;
+  const uint64_t progressFrames = static_cast<uint64_t>(kProgressSeconds * m_SampleRate);
+  Clock::time_point lastChange = Clock::now();
+  for (;;) {
+    const uint64_t captured = CapturedFrames();
+    const uint64_t done = captured > m_OriginFrame ? captured - m_OriginFrame : 0;
+    const int endTick = m_EndTick.load(std::memory_order_acquire);
+    if (endTick > 0) m_SongEndFrame = static_cast<uint64_t>(endTick - kPlayTick) * m_BlockFrames;
+    if (m_FixedFrames > 0 && done >= m_FixedFrames) {
+      m_Frames = m_FixedFrames;
+      if (endTick == 0 || m_SongEndFrame > m_Frames) m_SongEndFrame = 0;
+      return true;
+    }
+    if (m_FixedFrames == 0 && endTick > 0 && FindTailEnd(done)) return true;
+    if (m_Overflow.load(std::memory_order_relaxed))
+      return Fail(RenderError::TooLong, "the render outgrew the room it was given");
+    const Clock::time_point now = Clock::now();
+    if (captured != lastCaptured) {
+      lastCaptured = captured;
+      lastChange = now;
+    } else if (now - lastChange > std::chrono::milliseconds(kStallMs)) {
+      return Fail(RenderError::Stalled, "the audio engine stopped playing");
+    }
+    if (done >= lastReported + progressFrames) {
+      lastReported = done;
+      ReportProgress(done);
+    }
+    SleepMs(kPollMs);
+  }
+}
+
+bool CSongRenderer::FindTailEnd(uint64_t done) {
+  const uint64_t silence = MsToFrames(kSilenceMs, m_SampleRate);
+  const uint64_t limit = m_SongEndFrame + MsToFrames(kMaxTailMs, m_SampleRate);
+  const int16_t* base = Samples();
+  m_ScanFrame = std::max(m_ScanFrame, m_SongEndFrame);
+  for (; m_ScanFrame < done; ++m_ScanFrame) {
+    if (m_ScanFrame >= limit) break;
+    const int16_t* frame = base + m_ScanFrame * m_Channels;
+    bool silent = frame[0] == 0 && (m_Channels == 1 || frame[1] == 0);
+    if (!silent) {
+      m_InSilence = false;
+      continue;
+    }
+    if (!m_InSilence) {
+      m_InSilence = true;
+      m_SilentFrom = m_ScanFrame;
+    }
+    if (m_ScanFrame + 1 - m_SilentFrom >= silence) {
+      m_Frames = m_ScanFrame + 1;
+      return true;
+    }
+  }
+  if (m_ScanFrame < limit) return false;
+  m_Frames = limit;
+  return true;
+}
+
+bool CSongRenderer::WriteWav(const std::string& path) {
+  if (!m_Capture || !CWavWriter::Write(path, Samples(), m_Frames, m_Channels, m_SampleRate))
+    return Fail(RenderError::WriteFailed, path + ": cannot be written");
+  return true;
+}
+
+void CSongRenderer::ReportProgress(uint64_t done) {
+  if (m_Progress) m_Progress(m_ProgressContext, done, m_ExpectedFrames);
+}

@@ -1,0 +1,345 @@
+// End-to-end renders through the command line of quavrion-render: songs and
+// MIDI files built here, rendered by the real engine, and the WAV files it
+// writes checked by ear-like analysis (pitch, onsets, lengths, silence).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/ChannelSlotTable.h"
+#include "app/RenderCommand.h"
+#include "app/SongRenderer.h"
+#include "app/Studio.h"
+#include "audio/AudioEngine.h"
+#include "effects/Delay.h"
+#include "instruments/PolySynth.h"
+#include "platform/ProgramGlobals.h"
+#include "sequencer/MidiBytes.h"
+#include "sequencer/SongFile.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+
+namespace {
+
+const std::string kRepository = std::string(QUAVRION_FIXTURES) + "/../..";
+constexpr int kTempo = 125;  // 60 ticks a step
+constexpr int kHiHat = 42;   // the default kit's closed hi-hat: 0.1 s, then silence
+
+struct Wav {
+  int channels = 0;
+  int rate = 0;
+  std::vector<int16_t> samples;
+  size_t Frames() const { return channels ? samples.size() / channels : 0; }
+  int16_t At(size_t frame, int side = 0) const { return samples[frame * channels + side]; }
+};
+
+uint32_t Le(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  uint8_t buffer[65536];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+  fclose(file);
+  return bytes;
+}
+
+// The renderer writes the plain 44-byte PCM header.
+Wav ReadWav(const std::string& path) {
+  Wav wav;
+  std::vector<uint8_t> b = ReadBytes(path);
+  if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 36, "data", 4) != 0) return wav;
+  wav.channels = static_cast<int>(Le(&b[22], 2));
+  wav.rate = static_cast<int>(Le(&b[24], 4));
+  uint32_t bytes = Le(&b[40], 4);
+  EXPECT_EQ(Le(&b[34], 2), 16u);
+  EXPECT_EQ(bytes, b.size() - 44);
+  wav.samples.resize(bytes / 2);
+  std::memcpy(wav.samples.data(), b.data() + 44, wav.samples.size() * 2);
+  return wav;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Frames where the left side starts to sound after at least `quietFrames` of silence.
+std::vector<long> Onsets(const Wav& wav, long quietFrames) {
+  std::vector<long> onsets;
+  long quiet = quietFrames;
+  for (size_t f = 0; f < wav.Frames(); ++f) {
+    if (wav.At(f) == 0) {
+      ++quiet;
+      continue;
+    }
+    if (quiet >= quietFrames) onsets.push_back(static_cast<long>(f));
+    quiet = 0;
+  }
+  return onsets;
+}
+
+// The last frame that is not silent, plus one.
+long SoundEnd(const Wav& wav) {
+  for (size_t f = wav.Frames(); f > 0; --f)
+    if (wav.At(f - 1) != 0) return static_cast<long>(f);
+  return 0;
+}
+
+// Frequency from the rising zero crossings between two frames, interpolated.
+double Frequency(const Wav& wav, long from, long to) {
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (long f = from + 1; f < to; ++f) {
+    int a = wav.At(f - 1), b = wav.At(f);
+    if (a < 0 && b >= 0) {
+      double at = (f - 1) + static_cast<double>(-a) / (b - a);
+      if (first < 0) first = at;
+      last = at;
+      ++crossings;
+    }
+  }
+  return crossings > 1 ? (crossings - 1) * wav.rate / (last - first) : 0.0;
+}
+
+class SongRendererTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    snprintf(m_SavedDir, sizeof m_SavedDir, "%s", g_ProgramDir);
+    // The default drum kit comes from the repository's patches folder.
+    snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", kRepository.c_str());
+    m_Dir = testing::TempDir() + "render-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    mkdir(m_Dir.c_str(), 0755);
+  }
+  void TearDown() override { snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", m_SavedDir); }
+
+  std::string Path(const std::string& name) const { return m_Dir + "/" + name; }
+
+  // A song built through the studio's own classes and saved as the studio
+  // saves it (no mixer chunk: the strips keep their defaults).
+  std::string MakeSong(const std::string& name, const std::function<void(CChannelSlotTable&)>& build) {
+    g_Transport.ApplyStartupDefaults();
+    g_Transport.SetTempo(kTempo);
+    midi.AllocateTracks(g_Transport.m_TicksPerStep);
+    CChannelSlotTable slots;
+    build(slots);
+    CSongFile song(midi, &clipboard, g_Transport, g_Engine, slots, nullptr);
+    std::string path = Path(name);
+    EXPECT_TRUE(song.SaveSong(path.c_str(), SAVE_PATCHES | SAVE_EFFECTS | SAVE_CONTROLLERS));
+    slots.RemoveAllInstruments();
+    slots.RemoveAllEffects();
+    midi.ClearAll();
+    return path;
+  }
+
+  std::string MakeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = Path(name);
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file) {
+      fwrite(bytes.data(), 1, bytes.size(), file);
+      fclose(file);
+    }
+    return path;
+  }
+
+  // Runs the command; its messages are kept in m_Messages.
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "quavrion-render");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    FILE* messages = tmpfile();
+    int code = RunRenderCommand(static_cast<int>(argv.size()), argv.data(), messages);
+    rewind(messages);
+    m_Messages.clear();
+    char line[512];
+    while (fgets(line, sizeof line, messages)) m_Messages += line;
+    fclose(messages);
+    return code;
+  }
+
+  static int Ticks(int steps) { return steps * g_Transport.m_TicksPerStep; }
+
+  std::string m_Dir;
+  std::string m_Messages;
+  char m_SavedDir[kMaxPath];
+};
+
+// A sine on the classic synthesizer with no release: sound exactly while the note is held.
+void PlainSine(CChannelSlotTable& slots, int channel) {
+  slots.SetInstrumentType(channel, INSTRUMENT_POLYSYNTH);
+  auto* synth = static_cast<CPolySynth*>(slots.m_Instruments[channel]);
+  synth->SetWaveform(0, WAVEFORM_SINE);
+  synth->SetWaveform(1, 0);
+  synth->SetAmpEnvelope(0.0, 0.0, 1.0, 0.0, true);
+  synth->SetFilterEnvelope(0.0, 0.1, 0.5, 0.0, false);
+}
+
+}  // namespace
+
+TEST_F(SongRendererTest, SynthNoteSoundsAt441HzForTheLengthOfTheNoteAtEveryFormat) {
+  // Note 69 from 480 ms to 2880 ms; the synthesizer's tables are tuned so that A plays 441 Hz.
+  std::string song = MakeSong("a440.song", [](CChannelSlotTable& slots) {
+    PlainSine(slots, 0);
+    midi.AddNote(0, 69, Ticks(8), Ticks(48), 120);
+  });
+  struct Case {
+    std::vector<std::string> options;
+    int rate, channels;
+  } cases[] = {{{}, 44100, 2}, {{"--mono"}, 44100, 1}, {{"--rate", "22050"}, 22050, 2},
+               {{"--rate", "22050", "--mono"}, 22050, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate * 10 + c.channels);
+    std::vector<std::string> args = c.options;
+    args.push_back(song);
+    args.push_back(Path("a440.wav"));
+    ASSERT_EQ(Run(args), RENDER_EXIT_OK) << m_Messages;
+    Wav wav = ReadWav(Path("a440.wav"));
+    ASSERT_EQ(wav.channels, c.channels);
+    ASSERT_EQ(wav.rate, c.rate);
+    const double msFrames = c.rate / 1000.0;
+    const long block = c.rate == 44100 ? 178 : 88;
+    std::vector<long> onsets = Onsets(wav, c.rate / 10);
+    ASSERT_EQ(onsets.size(), 1u);
+    // Events reach the output at the block after their tick.
+    EXPECT_GE(onsets[0], 480 * msFrames);
+    EXPECT_LE(onsets[0], 482 * msFrames + block);
+    long end = SoundEnd(wav);
+    EXPECT_NEAR(end - onsets[0], 2400 * msFrames, block + 2 * msFrames);
+    EXPECT_NEAR(Frequency(wav, onsets[0] + c.rate / 10, end - c.rate / 10), 440.0 * 55.125 / 55.0, 0.2);
+    if (c.channels == 2) {
+      EXPECT_EQ(wav.At(onsets[0] + 1000, 0), wav.At(onsets[0] + 1000, 1));
+    }
+    // Then half a second of digital silence closes the file.
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), end + c.rate / 2.0, block + 2 * msFrames);
+  }
+}
+
+TEST_F(SongRendererTest, DrumPadsSoundAtTheTicksOfTheirNotesAndAnEchoFollowsAtTheDelayTime) {
+  const int steps[] = {0, 8, 20, 45};
+  std::string song = MakeSong("drums.song", [&](CChannelSlotTable& slots) {
+    slots.SetInstrumentType(0, INSTRUMENT_DRUMKIT);
+    for (int s : steps) midi.AddNote(0, kHiHat, Ticks(s), Ticks(s + 2), 120);
+    // Channel 1: one hat through a 300 ms delay without feedback, at the strip's default level.
+    slots.SetInstrumentType(1, INSTRUMENT_DRUMKIT);
+    slots.SetEffect(1, 0, EFFECT_DELAY);
+    static_cast<CDelay*>(slots.m_Effects[1][0])->SetParams(300, 0);
+    midi.AddNote(1, kHiHat, Ticks(70), Ticks(72), 120);
+  });
+  CSongRenderer renderer;
+  RenderOptions options;
+  options.input = song;
+  ASSERT_TRUE(renderer.Render(options)) << renderer.Message();
+  ASSERT_TRUE(renderer.WriteWav(Path("drums.wav")));
+  EXPECT_TRUE(renderer.Warnings().empty());
+  Wav wav = ReadWav(Path("drums.wav"));
+  std::vector<long> onsets = Onsets(wav, 4410);
+  ASSERT_EQ(onsets.size(), 6u);
+  for (int i = 0; i < 4; ++i) {
+    long tickFrame = static_cast<long>(Ticks(steps[i]) * 44.1);
+    EXPECT_GE(onsets[i], tickFrame) << "pad note " << i;
+    EXPECT_LE(onsets[i], tickFrame + 178 + 89) << "pad note " << i;
+  }
+  EXPECT_NEAR(onsets[4], Ticks(70) * 44.1, 178 + 89);
+  EXPECT_NEAR(onsets[5] - onsets[4], 300 * 44.1, 1.0);
+  // Playback stops just past the last note, the echo rings on past it, and
+  // the output ends after half a second of silence.
+  EXPECT_NEAR(static_cast<double>(renderer.SongEndFrame()), Ticks(72) * 44.1, 2 * 178);
+  EXPECT_GT(onsets[5], static_cast<long>(renderer.SongEndFrame()));
+  EXPECT_EQ(renderer.Frames(), static_cast<uint64_t>(SoundEnd(wav)) + 22050);
+}
+
+TEST_F(SongRendererTest, MidiFileNotesStartWhereTheFilePutsThemAtItsTempo) {
+  // 96 ticks a quarter at 480000 us a quarter (125 BPM): a quarter lasts 480 ms.
+  const int ticks[] = {0, 96, 240, 480};
+  Bytes events = Ev(0, Meta(0x51, {0x07, 0x53, 0x00}));
+  int now = 0;
+  for (int t : ticks) {
+    events = Cat({events, Ev(t - now, {0x99, kHiHat, 100}), Ev(12, {0x89, kHiHat, 0})});
+    now = t + 12;
+  }
+  std::string file = MakeFile("hats.mid", Cat({Header(0, 1, 96), Track(Cat({events, EndOfTrack()}))}));
+  ASSERT_EQ(Run({"--by-channel", file, Path("hats.wav")}), RENDER_EXIT_OK) << m_Messages;
+  Wav wav = ReadWav(Path("hats.wav"));
+  std::vector<long> onsets = Onsets(wav, 4410);
+  ASSERT_EQ(onsets.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    double at = ticks[i] * 5.0 * 44.1;  // 5 ms a MIDI tick
+    EXPECT_GE(onsets[i], at) << "note " << i;
+    EXPECT_LE(onsets[i], at + 178 + 89) << "note " << i;
+  }
+}
+
+TEST_F(SongRendererTest, TheSameRenderTwiceGivesTheSameBytes) {
+  // The first demo song: drum machine, synthesizers, PadSynth, five effect
+  // types, mixer settings and automation.
+  const std::string demo = kRepository + "/songs/demo.song";
+  ASSERT_EQ(Run({"--seconds", "6", demo, Path("one.wav")}), RENDER_EXIT_OK) << m_Messages;
+  ASSERT_EQ(Run({"--seconds", "6", demo, Path("two.wav")}), RENDER_EXIT_OK) << m_Messages;
+  std::vector<uint8_t> one = ReadBytes(Path("one.wav")), two = ReadBytes(Path("two.wav"));
+  EXPECT_EQ(one.size(), 44u + 6 * 44100 * 4);
+  EXPECT_TRUE(one == two);
+  Wav wav = ReadWav(Path("one.wav"));
+  double left = 0, right = 0;
+  for (size_t f = 0; f < wav.Frames(); ++f) {
+    left += std::abs(wav.At(f, 0));
+    right += std::abs(wav.At(f, 1));
+  }
+  EXPECT_GT(left / wav.Frames(), 300.0);
+  EXPECT_GT(right / wav.Frames(), 300.0);
+}
+
+TEST_F(SongRendererTest, BadInputFailsWithOneLineAndExitTwoLeavingNoOutput) {
+  std::string song = MakeSong("good.song", [](CChannelSlotTable& slots) {
+    PlainSine(slots, 0);
+    midi.AddNote(0, 60, 0, 100, 100);
+  });
+  std::vector<uint8_t> bytes = ReadBytes(song);
+  bytes.pop_back();  // without its end tag the song does not load
+  std::string cut = MakeFile("cut.song", bytes);
+  std::string text = MakeFile("notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'});
+  std::string badMidi = MakeFile("bad.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0});
+  struct Case {
+    std::vector<std::string> args;
+    std::string output, says;
+  } cases[] = {
+      {{Path("missing.song")}, Path("out.wav"), "cannot be opened"},
+      {{text}, Path("out.wav"), "not a song file or a Standard MIDI File"},
+      {{cut}, Path("out.wav"), "the song does not load"},
+      {{badMidi}, Path("out.wav"), "the MIDI file cannot be read"},
+      {{song}, Path("no-such-folder/out.wav"), "cannot be written"},
+      {{song}, m_Dir, "cannot be written"},
+      {{"--rate", "48000", song}, Path("out.wav"), "--rate"},
+      {{"--seconds", "-1", song}, Path("out.wav"), "--seconds"},
+      {{"--loud", song}, Path("out.wav"), "unknown option"},
+      {{song}, "", "an input file and an output file are needed"},
+  };
+  remove(Path("out.wav").c_str());  // from an earlier run
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (!c.output.empty()) args.push_back(c.output);
+    EXPECT_EQ(Run(args), RENDER_EXIT_BAD_INPUT) << c.says;
+    EXPECT_NE(m_Messages.find(c.says), std::string::npos) << m_Messages;
+    EXPECT_EQ(std::count(m_Messages.begin(), m_Messages.end(), '\n'), 1) << m_Messages;
+    EXPECT_FALSE(Exists(Path("out.wav"))) << c.says;
+  }
+  // No temporary output was left behind either.
+  DIR* folder = opendir(m_Dir.c_str());
+  ASSERT_NE(folder, nullptr);
+  while (dirent* entry = readdir(folder)) EXPECT_EQ(std::strstr(entry->d_name, "out"), nullptr) << entry->d_name;
+  closedir(folder);
+  ASSERT_EQ(Run({song, Path("out.wav")}), RENDER_EXIT_OK) << m_Messages;
+  EXPECT_TRUE(Exists(Path("out.wav")));
+}
