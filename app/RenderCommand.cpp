@@ -8,6 +8,7 @@
 
 #include "app/SongRenderer.h"
 #include "platform/AtomicFile.h"
+#include "platform/ProgramGlobals.h"
 
 namespace {
 
@@ -145,4 +146,14 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
     return RENDER_EXIT_BAD_INPUT;
   }
   return RENDER_EXIT_OK;
+}
+
+int RenderFirstDemoSong(const std::string& output, FILE* messages) {
+  const std::string song = std::string(g_ProgramDir) + "/songs/" + kFirstDemoSong;
+  const char* argv[] = {kProgram, song.c_str(), output.c_str()};
+  int code = RunRenderCommand(3, argv, messages);
+  if (code == RENDER_EXIT_OK)
+    std::fprintf(messages, "quavrion: no display to open a window on; rendered %s to %s\n", song.c_str(),
+                 output.c_str());
+  return code;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <string>
 
 // Exit codes of the render command.
 constexpr int RENDER_EXIT_OK = 0;
@@ -11,3 +12,10 @@ constexpr int RENDER_EXIT_BAD_INPUT = 2;  // usage, input or output at fault
 // Progress goes to `messages` for renders that take longer than a second; a
 // failure is one line there and leaves no output file behind.
 int RunRenderCommand(int argc, const char* const* argv, FILE* messages);
+
+// The first demo song, in the program's "songs" folder.
+constexpr const char* kFirstDemoSong = "demo.song";
+
+// For a start without a display: renders the first demo song to `output`
+// (44100 Hz stereo) and says on `messages` where it went. An exit code as above.
+int RenderFirstDemoSong(const std::string& output, FILE* messages);
