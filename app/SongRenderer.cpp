@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -313,7 +314,7 @@ bool CSongRenderer::FindTailEnd(uint64_t done) {
   for (; m_ScanFrame < done; ++m_ScanFrame) {
     if (m_ScanFrame >= limit) break;
     const int16_t* frame = base + m_ScanFrame * m_Channels;
-    bool silent = frame[0] == 0 && (m_Channels == 1 || frame[1] == 0);
+    bool silent = std::abs(frame[0]) <= kSilenceLevel && (m_Channels == 1 || std::abs(frame[1]) <= kSilenceLevel);
     if (!silent) {
       m_InSilence = false;
       continue;

@@ -41,7 +41,11 @@ enum class RenderError {
 class CSongRenderer {
 public:
   static constexpr int kMaxSeconds = 3600;      // longest output a render holds
-  static constexpr int kSilenceMs = 500;        // the tail ends after this much digital silence
+  static constexpr int kSilenceMs = 500;        // the tail ends after this much silence
+  // Samples within +-16 (-66 dBFS) count as silence: the integer feedback
+  // loops of the delays and reverbs settle into a hum of a few steps that
+  // never reaches zero, and would otherwise pad every render to the limit.
+  static constexpr int kSilenceLevel = 16;
   static constexpr int kMaxTailMs = 10000;      // or after this much tail at the most
   static constexpr int kStallMs = 10000;        // real time without a new block before giving up
 

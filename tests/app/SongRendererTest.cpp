@@ -92,10 +92,10 @@ std::vector<long> Onsets(const Wav& wav, long quietFrames) {
   return onsets;
 }
 
-// The last frame that is not silent, plus one.
-long SoundEnd(const Wav& wav) {
+// The last frame that is not silent (beyond `level`), plus one.
+long SoundEnd(const Wav& wav, int level = 0) {
   for (size_t f = wav.Frames(); f > 0; --f)
-    if (wav.At(f - 1) != 0) return static_cast<long>(f);
+    if (std::abs(wav.At(f - 1)) > level) return static_cast<long>(f);
   return 0;
 }
 
@@ -258,7 +258,43 @@ TEST_F(SongRendererTest, DrumPadsSoundAtTheTicksOfTheirNotesAndAnEchoFollowsAtTh
   // the output ends after half a second of silence.
   EXPECT_NEAR(static_cast<double>(renderer.SongEndFrame()), Ticks(72) * 44.1, 2 * 178);
   EXPECT_GT(onsets[5], static_cast<long>(renderer.SongEndFrame()));
-  EXPECT_EQ(renderer.Frames(), static_cast<uint64_t>(SoundEnd(wav)) + 22050);
+  EXPECT_EQ(renderer.Frames(), static_cast<uint64_t>(SoundEnd(wav, CSongRenderer::kSilenceLevel)) + 22050);
+}
+
+TEST_F(SongRendererTest, TheTailEndsAfterHalfASecondOfSilenceOrTenSecondsPastTheSongEnd) {
+  // One hat into a 200 ms delay: echoes that halve until the line only hums
+  // a step or two, and echoes that never fade.
+  struct Case {
+    int feedback;
+    bool capped;
+  } cases[] = {{32, false}, {64, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.feedback);
+    std::string song = MakeSong("echoes.song", [&](CChannelSlotTable& slots) {
+      slots.SetInstrumentType(0, INSTRUMENT_DRUMKIT);
+      slots.SetEffect(0, 0, EFFECT_DELAY);
+      static_cast<CDelay*>(slots.m_Effects[0][0])->SetParams(200, c.feedback);
+      midi.AddNote(0, kHiHat, 0, Ticks(2), 127);
+    });
+    CSongRenderer renderer;
+    RenderOptions options;
+    options.input = song;
+    ASSERT_TRUE(renderer.Render(options)) << renderer.Message();
+    const uint64_t end = renderer.SongEndFrame();
+    if (c.capped) {
+      EXPECT_EQ(renderer.Frames(), end + 10 * 44100);
+      continue;
+    }
+    EXPECT_GT(renderer.Frames(), end + 44100);      // a second of echoes at least
+    EXPECT_LT(renderer.Frames(), end + 5 * 44100);  // not padded out to the limit
+    const int16_t* samples = renderer.Samples();
+    const uint64_t quietFrom = renderer.Frames() - 22050;
+    int loudest = 0;
+    for (uint64_t i = quietFrom * 2; i < renderer.Frames() * 2; ++i) loudest = std::max(loudest, std::abs(samples[i]));
+    EXPECT_LE(loudest, CSongRenderer::kSilenceLevel);
+    EXPECT_GT(std::max(std::abs(samples[quietFrom * 2 - 2]), std::abs(samples[quietFrom * 2 - 1])),
+              CSongRenderer::kSilenceLevel);
+  }
 }
 
 TEST_F(SongRendererTest, MidiFileNotesStartWhereTheFilePutsThemAtItsTempo) {
