@@ -30,6 +30,7 @@ stage() {
   done
   shift
   dir="$root/build/test-$name"
+  stage_started=$(date +%s)
   echo "==== $name: configure and build ($dir)"
   if ! cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1; then
     cat "$dir.configure.log"
@@ -47,7 +48,7 @@ stage() {
   cat "$dir.ctest.log"
   line=$(grep -E "tests passed|No tests were found" "$dir.ctest.log" | tail -1)
   summary="$summary
-$name: ${line:-no summary}"
+$name: ${line:-no summary} ($(($(date +%s) - stage_started)) s)"
   [ "$result" -eq 0 ] || failed="$failed $name"
 }
 
