@@ -187,6 +187,8 @@ bool CSongRenderer::Render(const RenderOptions& options) {
   const int savedRate = g_Settings.m_SampleRate.load();
   const int savedStereo = g_Settings.m_Stereo.load();
   const WaveOutBackend savedBackend = SelectedWaveOutBackend();
+  const uint32_t savedVolume = WaveOutGetVolume();
+  WaveOutSetVolume(WAVE_VOLUME_FULL);  // the file holds the mix itself
   g_Settings.m_SampleRate.store(m_SampleRate);
   g_Settings.m_Stereo.store(options.stereo ? 1 : 0);
   g_Random15.Seed(CRandom15::DEFAULT_SEED);
@@ -220,6 +222,7 @@ bool CSongRenderer::Render(const RenderOptions& options) {
   g_Engine.Stop();
   SetWaveOutCaptureSink(nullptr, nullptr);
   SelectWaveOutBackend(savedBackend);
+  WaveOutSetVolume(savedVolume);
   CVirtualClock::Disable();
   ConnectSequencerToEngine();
   midi.ClearAll();
