@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds and runs every test: a normal build, an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, a ThreadSanitizer build, then each fuzz
-# target briefly (QUAVRION_FUZZ_SECONDS, 20 by default) in a clang build.
+# UndefinedBehaviorSanitizer build (clang) that also runs each fuzz target
+# briefly (QUAVRION_FUZZ_SECONDS, 20 by default), and a ThreadSanitizer build.
 # Exits non-zero when anything fails to build or any test fails.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,13 +53,13 @@ $name: ${line:-no summary} ($(($(date +%s) - stage_started)) s)"
 }
 
 stage normal -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=none -DQUAVRION_BUILD_FUZZ=OFF
-stage asan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=address -DQUAVRION_BUILD_BENCH=OFF \
-  -DQUAVRION_BUILD_FUZZ=OFF
-stage tsan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=thread -DQUAVRION_BUILD_BENCH=OFF \
-  -DQUAVRION_BUILD_FUZZ=OFF
-stage fuzz -L fuzz -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=none \
+# One clang build serves the AddressSanitizer + UndefinedBehaviorSanitizer
+# tests and the fuzz targets, which ctest runs alongside them.
+stage asan-and-fuzz -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=address -DQUAVRION_BUILD_BENCH=OFF \
   -DQUAVRION_BUILD_FUZZ=ON -DQUAVRION_FUZZ_SECONDS="$fuzz_seconds" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+stage tsan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=thread -DQUAVRION_BUILD_BENCH=OFF \
+  -DQUAVRION_BUILD_FUZZ=OFF
 
 elapsed=$(($(date +%s) - started))
 echo "==== summary ($((elapsed / 60)) min $((elapsed % 60)) s)$summary"
