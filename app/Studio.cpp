@@ -3,14 +3,31 @@
 #include <cstdio>
 
 #include "app/CpuOverloadGuard.h"
+#include "app/Preferences.h"
 #include "app/StatusMessage.h"
 #include "app/StatusMessageDraw.h"
+#include "audio/AudioEngine.h"
+#include "audio/Settings.h"
 #include "gfx/Fade.h"
+#include "instruments/InstrumentStatus.h"
 #include "platform/Clock.h"
 #include "platform/InputMessages.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramGlobals.h"
+#include "sequencer/EngineTargets.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
 
 CStudio g_Studio;
+
+namespace {
+constexpr int kChannelCount = 16;
+constexpr uint32_t kStatusMs = 1000;
+
+// Instruments report long work ("Working", the tuner's dots) at once.
+void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
+}  // namespace
 
 bool CStudio::OnCreate(CWindow* window) {
   m_Window = window;
@@ -28,20 +45,28 @@ bool CStudio::OnCreate(CWindow* window) {
 void CStudio::InitialiseApplication() {
   m_FrameRate.Reset();
   g_StatusMessage.Clear();
-  // In this order, as each subsystem provides it:
-  //  1. the hardware-key map and the widget layer;
-  //  2. the channel slot table cleared: no instruments, no effects;
-  //  3. the preferences read;
-  //  4. the audio engine started with the preferred rate, stereo flag and 16
-  //     channels (a failure is silent: the studio runs without sound);
-  //  5. the preferred "Bypass Effects" applied to the engine;
-  //  6. the input dispatcher's drag and selection state reset;
-  //  7. transport defaults: 3 pixels a step, 140 BPM, "SMALL2", grid "1/4",
-  //     the "FLAGS" markers;
-  //  8. the song finish at 12 bars of 32 steps;
-  //  9. track storage for the song and the clipboard ("midi.AllocateTracks()
-  //     Error" / "clipboard.AllocateTracks() Error", "Out of Memory", and go on).
+  // Still to come with the input layer: the hardware-key map, the widget
+  // layer and the dispatcher's drag and selection state.
+  RemoveAllInstruments();
+  RemoveAllEffects();
+  ReadPreferences(g_ProgramDir);
+  // Without a device that takes the format the studio runs silently.
+  g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
+  g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
+  ConnectSequencerToEngine();
+  SetInstrumentStatusHandler(&ShowInstrumentStatusNow);
+  g_Transport.ApplyStartupDefaults();
+  AllocateTrackStorage();
 }
+
+void CStudio::AllocateTrackStorage() {
+  if (!midi.AllocateTracks(g_Transport.m_TicksPerStep))
+    ShowMessageBox("midi.AllocateTracks() Error", "Out of Memory");
+  if (!clipboard.AllocateTracks(g_Transport.m_TicksPerStep))
+    ShowMessageBox("clipboard.AllocateTracks() Error", "Out of Memory");
+}
+
+void CStudio::ReportStatus(const char* text) { ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusMs); }
 
 void CStudio::LoadResources() {
   m_Screen = SCREEN_TRACKS;
@@ -102,10 +127,13 @@ void CStudio::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 void CStudio::Exit() {
-  // In this order: release every note on every channel; remove the 16
-  // channels' instruments, then the 48 insert slots' effects; stop the audio
-  // engine; write the preferences. Each step runs also when the engine never
-  // started.
+  // Every step runs also when the engine never started.
+  ReleaseAllNotes();
+  RemoveAllInstruments();
+  RemoveAllEffects();
+  g_Engine.Stop();
+  SetInstrumentStatusHandler(nullptr);
+  WritePreferences(g_ProgramDir);
 }
 
 bool CStudio::BeginDraw() { return m_Window && m_Window->IsOpen() && m_Surface.BeginDraw(); }
@@ -122,12 +150,14 @@ void CStudio::DrawFrame() {
 }
 
 void CStudio::GuardCpuOverload() {
-  bool transportRunning = false;  // the transport's play state
-  double mixTimeMs = 0.0;         // the audio engine's last mixing time
+  bool transportRunning = g_Transport.m_Running;
+  double mixTimeMs = g_Engine.GetMixingTime();
   if (!IsCpuOverloaded(transportRunning, m_FrameRate.Rate(), mixTimeMs)) return;
-  // Stop the transport, release all notes and the play button, then show the
-  // "CPU" picture until its button area (50, 282, 140 x 28) is tapped or a
-  // hardware key is pressed.
+  // Playback stops so that the interface stays usable. Still to come with the
+  // toolbars: the play button released and the "CPU" picture shown until its
+  // button area (50, 282, 140 x 28) is tapped or a hardware key is pressed.
+  g_Transport.Stop();
+  ReleaseAllNotes();
 }
 
 void CStudio::ShowStatusNow(const char* text, uint32_t duration) {

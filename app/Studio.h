@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/Application.h"
+#include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "gfx/ScreenSurface.h"
 #include "platform/MessageQueue.h"
@@ -24,7 +25,7 @@ constexpr int SAVE_ALL = SAVE_MIXER | SAVE_PATCHES | SAVE_EFFECTS | SAVE_CONTROL
 // The application: owns the window, the screen state and what is drawn each
 // frame. One exists for the whole run (g_Studio); all of it runs on the main
 // thread.
-class CStudio : public CApplication {
+class CStudio : public CApplication, public CChannelSlotTable {
 public:
   // Window creation: initialises the application and everything the first
   // frame needs. False refuses the window.
@@ -57,8 +58,12 @@ public:
   int m_ScrollPosition = 0;  // the track and piano-roll screens' horizontal scroll bar
   CScreenSurface m_Surface;  // every frame is drawn into it
 
+protected:
+  void ReportStatus(const char* text) override;
+
 private:
   void InitialiseApplication();
+  void AllocateTrackStorage();
   void OnDestroy();
   bool BeginDraw();
   void EndDraw();

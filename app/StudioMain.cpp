@@ -94,6 +94,7 @@ int RunStudio(const StudioStart& start) {
   const char* claim = start.instanceName ? start.instanceName : g_ProgramDir;
   if (instance.ClaimDirectory(claim) == CSingleInstance::Claim::AnotherRunning) return 0;
 
+  SelectWaveOutBackend(start.audio);
   CWindow* window = start.window;
   EnsureThreadQueue();
   if (!window || !window->Create(kWindowTitle)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/WaveOut.h"
 #include "platform/Window.h"
 
 // What start-up needs from the system it runs on.
@@ -7,6 +8,8 @@ struct StudioStart {
   // Names the claim that keeps one copy running; null uses the program
   // directory. Tests running side by side name their own.
   const char* instanceName = nullptr;
+  // Where the sound goes; tests keep the silent null device.
+  WaveOutBackend audio = WaveOutBackend::NullRealTime;
 };
 
 // Below this much available physical memory (bytes) the program does not start.

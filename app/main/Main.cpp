@@ -8,5 +8,6 @@ int main() {
   CSdlWindow window;
   StudioStart start;
   start.window = &window;
+  start.audio = WaveOutBackend::Sdl;
   return RunStudio(start);
 }
