@@ -15,6 +15,11 @@ namespace {
 constexpr uint32_t kRingMs = 128;         // the whole ring holds about 128 ms
 constexpr uint32_t kSettleMs = 50;        // lets the thread and the device settle at start
 constexpr uint32_t kStopDrainMs = 500;    // lets the device finish with the blocks at stop
+
+// Only sound hardware needs the pauses; the null devices of tests and renders do not.
+void Settle(uint32_t ms) {
+  if (WaveOutNeedsSettling()) SleepMs(ms);
+}
 constexpr uint32_t kMessageWaitMs = 1;    // the quit event is checked between batches
 constexpr uint16_t kLabelFlags = 1;
 constexpr uint16_t kSliderFlags = 128;
@@ -95,9 +100,9 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   m_Device->Pause();
   QueueFirstPass();
   m_Thread.RaisePriority();  // best effort: without the right it runs at normal priority
-  SleepMs(kSettleMs);
+  Settle(kSettleMs);
   m_Thread.Resume();
-  SleepMs(kSettleMs);
+  Settle(kSettleMs);
   m_Device->Restart();
   m_Open = true;
   return true;
@@ -122,6 +127,7 @@ void CAudioEngine::QueueFirstPass() {
 }
 
 void CAudioEngine::EndThread() {
+  m_Quitting.store(true, std::memory_order_relaxed);
   m_QuitEvent.Set();
   m_Thread.Resume();
   m_StoppedEvent.Wait(CEvent::kInfinite);
@@ -141,7 +147,7 @@ void CAudioEngine::ReleaseStartResources() {
 bool CAudioEngine::Stop() {
   if (!m_Open) return true;
   EndThread();
-  SleepMs(kStopDrainMs);
+  Settle(kStopDrainMs);
   m_Device->Reset();
   for (int j = 0; j < kBlockCount; ++j) m_Device->Unprepare(&m_Headers[j]);
   WaveOutClose(m_Device);
@@ -162,6 +168,7 @@ int CAudioEngine::MixingThread(void* engine) {
 void CAudioEngine::RunMixingLoop() {
   // Waiting for a message (rather than sleeping) keeps the loop idle between
   // blocks and lets a render on the virtual clock run at full speed.
+  m_Quitting.store(false, std::memory_order_relaxed);
   while (!m_QuitEvent.Wait(0)) {
     Message message;
     if (!WaitThreadMessage(&message, kMessageWaitMs)) continue;
@@ -172,7 +179,9 @@ void CAudioEngine::RunMixingLoop() {
       WaveHeader* header = reinterpret_cast<WaveHeader*>(message.lParam);
       if (!header) break;  // ends this batch
       Refill(header);
-    } while (PeekThreadMessage(&message));
+      // A device that hands the next block back at once never leaves the
+      // queue empty, so the request to end is checked between messages too.
+    } while (!m_Quitting.load(std::memory_order_relaxed) && PeekThreadMessage(&message));
   }
   m_StoppedEvent.Set();
 }

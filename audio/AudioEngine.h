@@ -117,6 +117,7 @@ private:
   WaveHeader* m_Headers = nullptr;
   CThread m_Thread;
   CEvent m_QuitEvent;
+  std::atomic<bool> m_Quitting{false};  // set with m_QuitEvent, seen within a batch of messages
   CEvent m_StoppedEvent;
   bool m_Open = false;
   std::atomic<bool> m_MetronomeOn{false};

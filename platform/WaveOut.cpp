@@ -27,6 +27,8 @@ void SelectWaveOutBackend(WaveOutBackend backend) { g_Backend.store(backend); }
 
 WaveOutBackend SelectedWaveOutBackend() { return g_Backend.load(); }
 
+bool WaveOutNeedsSettling() { return g_Backend.load() == WaveOutBackend::Sdl; }
+
 int WaveOutDeviceCount() {
   switch (g_Backend.load()) {
     case WaveOutBackend::None:

@@ -66,6 +66,10 @@ enum class WaveOutBackend {
 
 void SelectWaveOutBackend(WaveOutBackend backend);
 WaveOutBackend SelectedWaveOutBackend();
+// Whether the selected backend is sound hardware that needs time to settle
+// when a stream starts and to finish its blocks when it stops; the null
+// devices need none.
+bool WaveOutNeedsSettling();
 
 // Number of output devices of the selected backend.
 int WaveOutDeviceCount();

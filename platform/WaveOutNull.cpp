@@ -7,6 +7,8 @@ using SteadyClock = std::chrono::steady_clock;
 // A real-time device that fell this far behind (an underrun) starts afresh
 // instead of racing through the backlog.
 constexpr auto kMaxLag = std::chrono::milliseconds(50);
+// Samples of the largest block the engine writes (178 stereo frames), with room to spare.
+constexpr size_t kSinkReserve = 4096;
 }  // namespace
 
 CWaveOutNull::CWaveOutNull(const WaveFormat& format, ThreadId notifyThread, bool virtualClock,
@@ -16,7 +18,8 @@ CWaveOutNull::CWaveOutNull(const WaveFormat& format, ThreadId notifyThread, bool
       m_Sink(sink),
       m_SinkContext(sinkContext),
       m_Due(SteadyClock::now()) {
-  m_Thread = std::thread(&CWaveOutNull::Run, this);
+  m_Scaled.resize(kSinkReserve);
+  if (!m_Virtual) m_Thread = std::thread(&CWaveOutNull::Run, this);
 }
 
 CWaveOutNull::~CWaveOutNull() {
@@ -25,11 +28,26 @@ CWaveOutNull::~CWaveOutNull() {
     m_Closing = true;
     m_Changed.notify_all();
   }
-  m_Thread.join();
+  if (m_Thread.joinable()) m_Thread.join();
 }
 
 void CWaveOutNull::OnWriteLocked() {
   if (m_Outstanding > 0) --m_Outstanding;
+  if (m_Virtual) PlayVirtualLocked();
+}
+
+void CWaveOutNull::Restart() {
+  CWaveOutQueue::Restart();
+  if (!m_Virtual) return;
+  std::lock_guard<std::mutex> guard(m_Mutex);
+  PlayVirtualLocked();
+}
+
+void CWaveOutNull::PlayVirtualLocked() {
+  if (m_Closing || m_Paused || !m_Head || m_Outstanding != 0) return;
+  Consume(m_Head);
+  ++m_Outstanding;
+  HandBack(PopHeadLocked());  // posting takes only the receiver's queue lock
 }
 
 void CWaveOutNull::OnResetLocked() {

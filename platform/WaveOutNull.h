@@ -21,6 +21,10 @@ private:
   bool WaitForBlock(std::unique_lock<std::mutex>& lock);
   void Consume(WaveHeader* header);
   void OnWriteLocked() override;
+  // Virtual mode plays on the writer's thread: the block that completes the
+  // ring is followed at once by the next hand-back, with no thread between.
+  void Restart() override;
+  void PlayVirtualLocked();
   void OnResetLocked() override;
 
   const bool m_Virtual;
@@ -32,6 +36,6 @@ private:
   std::chrono::steady_clock::time_point m_Due;
   std::chrono::steady_clock::time_point m_HeadEnd;
   bool m_HeadTimed = false;
-  std::vector<int16_t> m_Scaled;  // the sink's copy, grown to the largest block
+  std::vector<int16_t> m_Scaled;  // the sink's copy, sized for the largest block at open
   std::thread m_Thread;
 };
