@@ -120,25 +120,25 @@ void PaintCells(Canvas& canvas, const std::vector<Cell>& cells, int x0, int rowT
   }
 }
 
-bool MakeInfoFont(const std::string& resources, const StripSpec& spec, const std::vector<uint8_t>& chars,
+bool MakeInfoFont(const std::string& resources, const StripSpec& strip, const std::vector<uint8_t>& chars,
                   const std::function<Rgb(int row, float cover)>& colour, int bpp) {
-  FontFace face(FontPath(spec.fontFile));
+  FontFace face(FontPath(strip.fontFile));
   if (!face.Ok()) return false;
-  int size = FitPixelSize(face, chars, spec.mono, spec.spaceWidth, spec.totalWidth, spec.height);
-  std::vector<Cell> cells = LayoutCells(face, chars, size, spec.mono, spec.spaceWidth, spec.totalWidth);
+  int size = FitPixelSize(face, chars, strip.mono, strip.spaceWidth, strip.totalWidth, strip.height);
+  std::vector<Cell> cells = LayoutCells(face, chars, size, strip.mono, strip.spaceWidth, strip.totalWidth);
   int asc = face.Ascender(size), desc = face.Descender(size);
-  int baseline = asc + (spec.height - (asc + desc)) / 2;
-  if (baseline > spec.height - 2) baseline = spec.height - 2;
-  Canvas canvas(spec.totalWidth, spec.height, Rgb{0, 0, 0});
+  int baseline = asc + (strip.height - (asc + desc)) / 2;
+  if (baseline > strip.height - 2) baseline = strip.height - 2;
+  Canvas canvas(strip.totalWidth, strip.height, Rgb{0, 0, 0});
   PaintCells(canvas, cells, 0, 0, baseline, 0, colour, [](float c) { return c >= 0.5f; });
-  std::vector<uint8_t> info{uint8_t(chars.size()), uint8_t(spec.height)};
+  std::vector<uint8_t> info{uint8_t(chars.size()), uint8_t(strip.height)};
   for (size_t i = 0; i < chars.size(); ++i) {
     info.push_back(chars[i]);
     info.push_back(uint8_t(cells[i].width));
   }
-  std::printf("%s: pixel size %d\n", spec.name, size);
-  return WriteBitmap(resources + "/BITMAP/" + spec.name + ".bmp", canvas, bpp) &&
-         WriteBytes(resources + "/INFO/" + spec.name + ".bin", info);
+  std::printf("%s: pixel size %d\n", strip.name, size);
+  return WriteBitmap(resources + "/BITMAP/" + strip.name + ".bmp", canvas, bpp) &&
+         WriteBytes(resources + "/INFO/" + strip.name + ".bin", info);
 }
 
 // The smallest font is drawn by hand: outline fonts lose their shapes at
