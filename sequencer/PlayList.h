@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <thread>
 
 #include "sequencer/EventList.h"
 
@@ -18,10 +19,16 @@ public:
   CPlayList& operator=(const CPlayList&) = delete;
 
   // Main thread: a list the mixing thread does not read; a published list
-  // that has not been taken yet is taken back.
+  // that has not been taken yet is taken back. Never null: when both words
+  // are empty the mixing thread is inside Adopt, between taking the published
+  // list and handing back its old one, and the wait lasts only until that
+  // store (the mixing thread holds no lock there).
   CEventList* TakeSpare() {
-    if (CEventList* pending = m_Pending.exchange(nullptr, std::memory_order_acq_rel)) return pending;
-    return m_Spare.exchange(nullptr, std::memory_order_acquire);
+    for (;;) {
+      if (CEventList* pending = m_Pending.exchange(nullptr, std::memory_order_acq_rel)) return pending;
+      if (CEventList* spare = m_Spare.exchange(nullptr, std::memory_order_acquire)) return spare;
+      std::this_thread::yield();
+    }
   }
   // Main thread: hands a filled list to the mixing thread.
   void Publish(CEventList* list) { m_Pending.store(list, std::memory_order_release); }
