@@ -37,6 +37,23 @@ TEST(ResonantFilter, FeedbackFromCutoffAndResonance) {
   }
 }
 
+TEST(ResonantFilter, TwoStagesAtQuarterScaleWithFeedbackFromTheirDifference) {
+  // Worked by hand from the update rules: the first stage moves by
+  // (((b0 - b1) x fb >> 8) + in / 4 - b0) x c >> 15, the second follows it,
+  // and the output is four times the second.
+  struct Case {
+    int resonance;
+    int out1, out2;
+  } cases[] = {{0, 5000, 10000}, {128, 5000, 11872}};
+  for (const Case& c : cases) {
+    ResonantFilterState state;
+    EXPECT_EQ(ResonantLowPass(state, 20000, c.resonance, 16384), c.out1) << c.resonance;
+    EXPECT_EQ(state.b0, 2500);
+    EXPECT_EQ(state.b1, 1250);
+    EXPECT_EQ(ResonantLowPass(state, 20000, c.resonance, 16384), c.out2) << c.resonance;
+  }
+}
+
 TEST(ResonantFilter, CutoffsAtOrAboveTheTopBehaveAsTheTop) {
   std::vector<int> in = Alternating(200, 20000);
   for (int i = 0; i < 200; i += 7) in[i] = 5000;
