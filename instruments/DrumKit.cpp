@@ -259,6 +259,11 @@ void CDrumKit::RefreshNoteButtons() {
 bool CDrumKit::HandleEvent(CWidget* widget) {
   if (!widget) return true;
   const int id = widget->m_Id;
+  // "Set" and "Clear" are no controller parameters: a replayed value for one
+  // of them (a song file can hold any id) arrives on the mixing thread, where
+  // no dialog may open and no sound may be freed.
+  const bool padCommand = InRange(id, ID_SET) || InRange(id, ID_CLEAR);
+  if (padCommand && widget->m_Flags == CONTROLLER_EVENT) return true;
   if (InRange(id, ID_NOTE)) {
     CLockGuard lock(g_AudioLock);  // the mixing thread plays notes too
     NoteOn(id + AUDITION_OFFSET, AUDITION_VELOCITY);

@@ -291,3 +291,22 @@ TEST(DrumKit, PageSetsPadsAndShowsWhichHoldSounds) {
   EXPECT_FALSE(kit.m_PadVoice[3].m_Active);
   EXPECT_EQ(buttons[3].m_Style, 5);
 }
+
+TEST(DrumKit, ControllerValuesForSetAndClearDoNothing) {
+  CDrumKit kit;
+  FillPad(kit, 3, 10, 100);
+  g_ChooserCalls = 0;
+  g_ChosenPath = WriteTempFile("replayed.wav", WavBuilder().Pcm(1, 44100, 16).Data16({5, 5}).Bytes());
+  SetSampleFileChooser(ChooseForTest);
+  for (int id : {30 + 3, 50 + 3}) {
+    StyleProbe replayed(id, CONTROLLER_EVENT, 1);
+    EXPECT_TRUE(kit.HandleEvent(&replayed));
+  }
+  SetSampleFileChooser(nullptr);
+  EXPECT_EQ(g_ChooserCalls, 0);
+  EXPECT_EQ(kit.m_PadSample[3].m_Length, 10u);
+  // Plain settings still follow a controller lane.
+  StyleProbe volume(100 + 3, CONTROLLER_EVENT, 10.0f);
+  kit.HandleEvent(&volume);
+  EXPECT_EQ(kit.m_PadVolume[3], 74);
+}
