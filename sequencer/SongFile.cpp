@@ -225,7 +225,9 @@ bool SongReader::ReadTransport() {
   int32_t tempo = 0, beats = 0, steps = 0;
   if (!BeginChunk() || !ReadI32(m_File, &tempo) || !ReadI32(m_File, &beats) || !ReadI32(m_File, &steps))
     return false;
-  if (tempo < CTransport::kMinTempo || tempo > CTransport::kMaxTempo || beats <= 0 || steps <= 0) return false;
+  if (tempo < CTransport::kMinTempo || tempo > CTransport::kMaxTempo) return false;
+  if (beats <= 0 || beats > CTransport::kMaxBeatsPerBar || steps <= 0 || steps > CTransport::kMaxStepsPerBeat)
+    return false;
   m_Transport.SetBeatsPerBar(beats);
   m_Transport.SetStepsPerBeat(steps);
   m_Transport.SetTempo(tempo);

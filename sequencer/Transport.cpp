@@ -82,12 +82,12 @@ void CTransport::SetTempo(int bpm) {
 }
 
 void CTransport::SetBeatsPerBar(int beats) {
-  m_BeatsPerBar = std::max(1, beats);
+  m_BeatsPerBar = std::clamp(beats, 1, kMaxBeatsPerBar);
   UpdateTicksPerStep();
 }
 
 void CTransport::SetStepsPerBeat(int steps) {
-  m_StepsPerBeat = std::max(1, steps);
+  m_StepsPerBeat = std::clamp(steps, 1, kMaxStepsPerBeat);
   UpdateTicksPerStep();
 }
 

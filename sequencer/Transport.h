@@ -41,6 +41,10 @@ class CTransport {
 public:
   static constexpr int kMinTempo = 30;   // BPM; 250 ticks per step
   static constexpr int kMaxTempo = 500;  // BPM; 15 ticks per step
+  // The metre's ends: a bar's ticks (beats x steps x ticks per step) then
+  // stays far inside 32 bits.
+  static constexpr int kMaxBeatsPerBar = 64;
+  static constexpr int kMaxStepsPerBeat = 64;
   static constexpr int kScrubIntervalMs = 10;
   static constexpr int kMarkerWidth = 7;         // pixels
   static constexpr int kSongEndMarkerGrace = 3;  // pixels either side
@@ -53,6 +57,7 @@ public:
   // Rescales the loop, position and song end to whole steps at the new tempo.
   // Tempos outside 30..500 BPM are brought into that range.
   void SetTempo(int bpm);
+  // Both are brought into 1..64.
   void SetBeatsPerBar(int beats);
   void SetStepsPerBeat(int steps);
   int SetGrid(int type);  // returns the previous type

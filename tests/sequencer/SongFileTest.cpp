@@ -79,6 +79,13 @@ std::vector<std::pair<int, uint32_t>> Chunks(const std::vector<uint8_t>& bytes) 
   return chunks;
 }
 
+// Where the chunk with this tag starts (its tag byte).
+size_t ChunkOffset(const std::vector<uint8_t>& bytes, int tag) {
+  size_t at = 0;
+  while (at < bytes.size() && bytes[at] != tag) at += 1 + GetU32(&bytes[at + 1]);
+  return at;
+}
+
 }  // namespace
 
 TEST_F(SongFileTest, EmptySongWithAllOptionsHasTheChunkSequenceAndLengths) {
@@ -144,6 +151,8 @@ TEST_F(SongFileTest, HostileFilesFailFastAndKeepWhatWasRead) {
       {"chunk length past the end of the file", notes + 1, {0xFF, 0xFF, 0xFF, 0x00}},
       {"length that cannot count itself", notes + 1, {2, 0, 0, 0}},
       {"tempo of 0", 5, {0, 0, 0, 0}},
+      {"beats per bar beyond any metre", 9, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"steps per beat of 0", 13, {0, 0, 0, 0}},
       {"pitch above 127", track3 + 5, {200}},
       {"start of NaN", track3 + 7, {0, 0, 0xC0, 0x7F}},
   };
@@ -176,4 +185,55 @@ TEST_F(SongFileTest, OutOfRangeTrackNameIsTerminatedAtSixtyThreeCharacters) {
 
 TEST_F(SongFileTest, SaveToAnUnwritableFolderReportsFailure) {
   EXPECT_FALSE(m_File.SaveSong("/nonexistent-folder/x.song", 15));
+}
+
+// Damage in the chunks after the notes fails the load and keeps the notes and
+// tempo read before it; a controller value beyond the lanes' range is clamped.
+TEST_F(SongFileTest, DamagedLaterChunksFailAndKeepTheNotes) {
+  m_Transport.SetTempo(120);
+  m_Song.SetResolution(m_Transport.m_TicksPerStep);
+  m_Song.AddNote(3, 64, 0, 63, 40);
+  m_Song.SetController(3, 1, 1, 63, 10);
+  ASSERT_TRUE(m_File.SaveSong(Path("later.song").c_str(), 15));
+  const std::vector<uint8_t> good = ReadAll(Path("later.song"));
+  const size_t firstCount = 5 + 1;   // after the tag, the length and track 0's index
+  const size_t firstByte = 5;        // the first type or name length
+  const size_t track3Point = 5 + 3 * 5 + 5;  // tracks 0..2 hold no points
+  struct Case {
+    const char* what;
+    int tag;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"controller count beyond the chunk", SONG_TAG_CONTROLLERS, firstCount, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"negative controller count", SONG_TAG_CONTROLLERS, firstCount, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"controller chunk past the end of the file", SONG_TAG_CONTROLLERS, 1, {0xFF, 0xFF, 0xFF, 0x00}},
+      {"instrument type that does not exist", SONG_TAG_INSTRUMENTS, firstByte, {9}},
+      {"instrument chunk past the end of the file", SONG_TAG_INSTRUMENTS, 1, {0xFF, 0xFF, 0xFF, 0x00}},
+      {"effect type that does not exist", SONG_TAG_EFFECTS, firstByte, {9}},
+      {"effect chunk past the end of the file", SONG_TAG_EFFECTS, 1, {0xFF, 0xFF, 0xFF, 0x00}},
+      {"name longer than the rest of the file", SONG_TAG_NAMES, firstByte, {200}},
+      {"names chunk past the end of the file", SONG_TAG_NAMES, 1, {0xFF, 0xFF, 0xFF, 0x00}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    const size_t at = ChunkOffset(bytes, c.tag) + c.offset;
+    ASSERT_LT(at + c.bytes.size(), bytes.size()) << c.what;
+    std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + at);
+    WriteAll(Path("damaged.song"), bytes);
+    m_Transport.SetTempo(140);
+    m_Song.ClearAll();
+    EXPECT_FALSE(m_File.LoadSongFromPath(Path("damaged.song").c_str())) << c.what;
+    EXPECT_EQ(m_Transport.m_Tempo, 120) << c.what;
+    EXPECT_EQ(m_Song.NoteCount(3), 1) << c.what;
+  }
+
+  std::vector<uint8_t> loud = good;
+  loud[ChunkOffset(loud, SONG_TAG_CONTROLLERS) + track3Point + 4] = 200;
+  WriteAll(Path("loud.song"), loud);
+  ASSERT_TRUE(m_File.LoadSongFromPath(Path("loud.song").c_str()));
+  ASSERT_EQ(m_Song.ControllerCount(3), 1);
+  EXPECT_EQ(m_Song.Controller(3, 0)->m_Position, 1);
+  EXPECT_EQ(m_Song.Controller(3, 0)->m_Value, 64);
 }

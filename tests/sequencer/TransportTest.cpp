@@ -91,6 +91,13 @@ TEST_F(TransportTest, StartupDefaultsAndGrid) {
   EXPECT_STREQ(transport.GetMeterName(), "3/4");
   transport.SetGrid(1);
   EXPECT_EQ(transport.m_GridTicks, 54 * 8 * 3);
+  // A metre from anywhere stays within 1..64, so a bar's ticks fit in 32 bits.
+  transport.SetBeatsPerBar(2147483647);
+  transport.SetStepsPerBeat(-5);
+  transport.SetGrid(1);
+  EXPECT_EQ(transport.m_BeatsPerBar, 64);
+  EXPECT_EQ(transport.m_StepsPerBeat, 1);
+  EXPECT_EQ(transport.BarTicks(), 64 * 1 * transport.m_TicksPerStep);
 }
 
 TEST_F(TransportTest, BeatAndBarCodes) {
