@@ -2,14 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gfx/Colour.h"
 #include "gfx/Fade.h"
+#include "gfx/Jpeg.h"
+#include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/DisplayProperties.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/MessageBox.h"
 
 namespace {
+// Keeps every presented frame and the tick count at which it came.
+class CRecordingWindow : public CHeadlessWindow {
+public:
+  void Present(const uint16_t* pixels, int pitchInPixels) override {
+    CHeadlessWindow::Present(pixels, pitchInPixels);
+    frames.push_back(Frame());
+    ticks.push_back(GetTickCount());
+  }
+  std::vector<std::vector<uint16_t>> frames;
+  std::vector<uint32_t> ticks;
+};
+
 class ScreenSurfaceTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -89,6 +105,33 @@ TEST_F(ScreenSurfaceTest, FadesRunOneFramePerStepAndEndOnThePicture) {
   EXPECT_EQ(m_Window.PresentCount() - before, 12);
   EXPECT_EQ(m_Window.Frame()[0], 0);
   EXPECT_EQ(m_Screen.GetPixel(200, 0), 0);
+}
+
+TEST(Splash, FadesThePictureInFromBlackHoldsItAndFadesItOut) {
+  QueryDisplayProperties();
+  CRecordingWindow window;
+  ASSERT_TRUE(window.Create("Quavrion"));
+  CScreenSurface screen;
+  ASSERT_TRUE(screen.OpenDisplay(&window));
+  CSurface picture;
+  ASSERT_TRUE(LoadJpegResource(picture, "SPLASH"));
+  const std::vector<uint16_t> splash(picture.m_Pixels, picture.m_Pixels + 240 * 320);
+  const std::vector<uint16_t> black(240 * 320, MakeColour(0, 0, 0));
+
+  ShowSplash(screen);
+  // Twelve frames in (alpha 0 .. 255), twelve out, and two seconds between.
+  ASSERT_EQ(window.frames.size(), 24u);
+  EXPECT_TRUE(window.frames[0] == black);
+  EXPECT_FALSE(window.frames[5] == black);
+  EXPECT_FALSE(window.frames[5] == splash);
+  EXPECT_TRUE(window.frames[11] == splash);
+  EXPECT_TRUE(window.frames[12] == splash);
+  EXPECT_TRUE(window.frames[23] == black);
+  EXPECT_GE(window.ticks[12] - window.ticks[11], 2000u);
+  // The start-up goes on drawing into the display's buffer, which now shows black.
+  ASSERT_TRUE(screen.BeginDraw());
+  EXPECT_EQ(screen.GetPixel(120, 160), MakeColour(0, 0, 0));
+  screen.EndDraw();
 }
 
 TEST(ScreenSurfaceWithoutWindow, ReportsTheDisplayThatWouldNotOpen) {
