@@ -295,11 +295,13 @@ bool CChannelStrip::LoadStrip(FILE* file) {
   uint8_t enabled[kSlots];
   for (int32_t& level : levels)
     if (!ReadI32(file, &level)) return false;
+  // The levels are read whole, so they stay applied even if the file ends
+  // in the enabled bytes.
+  for (int slot = 0; slot < kSlots; ++slot) SetEffectLevel(slot, ClampLevel(levels[slot]));
   if (!ReadBytes(file, enabled, sizeof enabled)) return false;
   for (int slot = 0; slot < kSlots; ++slot) {
     m_EffectEnabled[slot].store(enabled[slot] != 0, std::memory_order_relaxed);
     StoreDesc(kEnableDesc + slot, enabled[slot] != 0 ? 1.0f : 0.0f);
-    SetEffectLevel(slot, ClampLevel(levels[slot]));
   }
   return true;
 }

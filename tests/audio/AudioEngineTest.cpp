@@ -257,6 +257,19 @@ TEST_F(AudioEngineTest, MixerChunkRoundTripsAndStopsAtTheFirstBadStrip) {
   EXPECT_FALSE(g_Engine.LoadMixer(damaged));
   EXPECT_EQ(g_Engine.GetStrip(0)->GetVolume(), 10);
   fclose(damaged);
+
+  // Cut anywhere: false without reading past the data; the master volume
+  // stays applied once it was read.
+  bytes[9 + 30 * 2] = CChannelStrip::kChunkTag;
+  for (size_t size = 0; size + 1 < bytes.size(); ++size) {
+    g_Engine.SetMasterVolume(20);
+    FILE* cut = tmpfile();
+    if (size) fwrite(bytes.data() + 1, 1, size, cut);
+    rewind(cut);
+    EXPECT_FALSE(g_Engine.LoadMixer(cut)) << size;
+    EXPECT_EQ(g_Engine.GetMasterVolume(), size >= 8 ? 50 : 20) << size;
+    fclose(cut);
+  }
 }
 
 TEST_F(AudioEngineTest, SequencerTickRunsForEveryMessage) {

@@ -284,6 +284,10 @@ TEST_F(StripChunkTest, WrongTagShortFileAndWildLevels) {
   EXPECT_EQ(cut.GetVolume(), 40);
   EXPECT_TRUE(cut.GetDry());
   EXPECT_EQ(cut.GetEffectLevel(0), 32);
+  // Cut in the enabled bytes: the levels were read whole and stay applied.
+  CChannelStrip cutLate;
+  EXPECT_FALSE(Load(cutLate, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 28)));
+  EXPECT_EQ(cutLate.GetEffectLevel(1), 20);
   for (size_t size = 0; size < bytes.size(); ++size) {
     CChannelStrip strip;
     EXPECT_FALSE(Load(strip, std::vector<uint8_t>(bytes.begin(), bytes.begin() + size))) << size;
