@@ -9,6 +9,7 @@
 #include "audio/AudioEngine.h"
 #include "instruments/InstrumentFactory.h"
 #include "instruments/PolySynth.h"
+#include "ui/Widget.h"
 
 namespace {
 
@@ -99,10 +100,15 @@ TEST_F(ChannelSlotTableTest, EffectSlots) {
   EXPECT_EQ(g_Engine.GetStrip(2)->GetEffect(1), delay);
   EXPECT_TRUE(g_Engine.GetStrip(2)->IsEffectEnabled(1));
 
-  // Choosing a type for a filled slot always makes a new object.
+  // Choosing a type for a filled slot always makes a new object, so the
+  // same type again brings back its defaults.
+  CWidget time(1, 0, 100.0f);
+  delay->HandleEvent(&time);
+  ASSERT_EQ(FindParam(delay, 1)->value, 100.0f);
   ASSERT_TRUE(table.SetEffect(2, 1, EFFECT_DELAY));
   EXPECT_EQ(table.GetEffectType(2, 1), EFFECT_DELAY);
   EXPECT_EQ(g_Engine.GetStrip(2)->GetEffect(1), table.GetEffectObject(2, 1));
+  EXPECT_EQ(FindParam(table.GetEffectObject(2, 1), 1)->value, 512.0f);
 
   // Type 9 empties the slot and creates nothing.
   EXPECT_FALSE(table.SetEffect(2, 1, 9));

@@ -1,5 +1,6 @@
 // A whole song through the song file: everything it holds comes back, and a
 // second save of the loaded song gives the same bytes.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,7 +66,21 @@ protected:
     g_Engine.SetMasterVolume(50);
     CWidget cutoff(30, 0, 1234.0f);
     if (CInstrument* synth = m_Slots.GetInstrumentObject(0)) synth->HandleEvent(&cutoff);
+    // Effect bodies away from their defaults: channel 0 holds a Delay, a
+    // Reverb and a Chorus; channel 1 a Distortion, a Phaser and a Filter.
+    for (const EffectSetting& e : kEffectSettings) {
+      CWidget change(e.id, 0, e.value);
+      m_Slots.GetEffectObject(e.channel, e.slot)->HandleEvent(&change);
+    }
   }
+
+  struct EffectSetting {
+    int channel, slot, id;
+    float value;
+  };
+  static constexpr EffectSetting kEffectSettings[] = {
+      {0, 0, 1, 300.0f}, {0, 1, 3, 20.0f}, {0, 2, 2, 7.0f}, {1, 0, 1, 100.0f}, {1, 1, 2, 10.0f}, {1, 2, 2, 2500.0f},
+  };
 
   void ClearStudio() {
     m_Slots.RemoveAllInstruments();
@@ -102,6 +117,9 @@ TEST_F(SongFileRoundTrip, EverythingComesBackAndSavesToTheSameBytes) {
   EXPECT_EQ(m_Slots.GetInstrumentType(0), 1);
   EXPECT_EQ(m_Slots.GetEffectType(2, 1), 1 + (2 * 3 + 1) % 8);
   EXPECT_FLOAT_EQ(FindParam(m_Slots.GetInstrumentObject(0), 30)->value, 1234.0f);
+  for (const EffectSetting& e : kEffectSettings)
+    EXPECT_FLOAT_EQ(FindParam(m_Slots.GetEffectObject(e.channel, e.slot), e.id)->value, e.value)
+        << e.channel << "/" << e.slot;
 
   ASSERT_TRUE(m_File.SaveSong(Path("second.song").c_str(), 15));
   EXPECT_EQ(ReadAll(Path("first.song")), ReadAll(Path("second.song")));
@@ -134,4 +152,12 @@ TEST_F(SongFileRoundTrip, AFailedSaveLeavesThePreviousFileByteForByte) {
   EXPECT_FALSE(m_File.SaveSong(Path("kept.song").c_str(), 15));
   CAtomicFile::FailWritesAfterForTesting(-1);
   EXPECT_EQ(ReadAll(Path("kept.song")), before);
+  // Nothing of the failed attempt is left beside it.
+  std::vector<std::string> names;
+  if (DIR* folder = opendir(m_Folder.c_str())) {
+    while (dirent* entry = readdir(folder))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    closedir(folder);
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"kept.song"});
 }
