@@ -111,8 +111,51 @@ int CReverb::ProcessSample(int sample) {
   return Clip16(m_State);
 }
 
+// Runs one comb over a chunk and adds its echoes to `sum`. The combs do not
+// feed each other, so taking them one at a time over the chunk gives the same
+// samples as taking all six per sample, with the comb's state in registers.
+void CReverb::RunComb(int comb, const int32_t* input, int64_t* sum, int n, int length, int gain) {
+  int32_t* cells = m_Buffer[comb].data();
+  int position = m_Position[comb];
+  for (int j = 0; j < n; ++j) {
+    if (++position >= length) position = 0;
+    const int32_t echo = cells[position];
+    cells[position] = Saturate32(input[j] + ((static_cast<int64_t>(echo) * gain) >> 12));
+    sum[j] += echo;
+  }
+  m_Position[comb] = position;
+}
+
 void CReverb::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
-  MixWetDry(*this, buffer, count, amount);
+  if (m_Buffer[0].empty()) {
+    MixWetDry(*this, buffer, count, amount);
+    return;
+  }
+  // Settings change between blocks (controller replays run on this thread
+  // before the block), so one read per block sees what every sample would.
+  int length[COMBS], gain[COMBS];
+  for (int i = 0; i < COMBS; ++i) {
+    length[i] = m_Length[i].load(std::memory_order_relaxed);
+    gain[i] = m_Gain[i].load(std::memory_order_relaxed);
+  }
+  const int64_t feedback = m_Feedback.load(std::memory_order_relaxed);
+  const int64_t coefficient = m_Coefficient.load(std::memory_order_relaxed);
+  int64_t sum[CHUNK];
+  for (unsigned done = 0; done < count;) {
+    const int n = static_cast<int>(count - done < CHUNK ? count - done : CHUNK);
+    int32_t* x = buffer + done;
+    for (int j = 0; j < n; ++j) sum[j] = 0;
+    for (int i = 0; i < COMBS; ++i) RunComb(i, x, sum, n, length[i], gain[i]);
+    int32_t state = m_State;
+    for (int j = 0; j < n; ++j) {
+      const int64_t out = x[j] + ((sum[j] * feedback) >> 8);
+      state = Saturate32(state + ((coefficient * (out - state)) >> 15));
+      const int64_t mixed = static_cast<int64_t>(Clip16(state)) * amount + static_cast<int64_t>(x[j]) * (64 - amount);
+      x[j] = static_cast<int32_t>(mixed >> 6);
+    }
+    m_State = state;
+    done += static_cast<unsigned>(n);
+  }
 }
 
 bool CReverb::HandleEvent(CWidget* widget) {

@@ -38,6 +38,9 @@ public:
 
 private:
   static constexpr int PAGE_SIZE = 5;
+  static constexpr int CHUNK = 256;  // samples per pass over the combs
+  void RunComb(int comb, const int32_t* input, int64_t* sum, int n, int length, int gain);
+
   ParamDesc m_Page[PAGE_SIZE];
   std::atomic<int> m_Length[COMBS];  // samples, at most the buffer size
   std::atomic<int> m_Gain[COMBS];    // Q12 gain (4096 = 1.0)
