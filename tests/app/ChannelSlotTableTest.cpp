@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "audio/AudioLock.h"
 #include "instruments/InstrumentFactory.h"
 #include "instruments/PolySynth.h"
 #include "ui/Widget.h"
@@ -128,7 +129,13 @@ TEST_F(ChannelSlotTableTest, ReleaseAllNotesWithAndWithoutInstruments) {
   table.ReleaseAllNotes();  // nothing to release: nothing happens
   ASSERT_TRUE(table.SetInstrumentType(0, INSTRUMENT_POLYSYNTH));
   ASSERT_TRUE(table.SetInstrumentType(7, INSTRUMENT_POLYSYNTH));
+  auto* synth = static_cast<CPolySynth*>(table.GetInstrumentObject(7));
+  synth->NoteOn(60, 64);
   table.ReleaseAllNotes();
+  {
+    CLockGuard lock(g_AudioLock);  // the mixing thread is rendering it
+    EXPECT_EQ(synth->Voice(0)->m_AmpEnv.m_State, CEnvelope::RELEASE);  // the sounding note lets go
+  }
   table.RemoveAllInstruments();
   for (int channel : {0, 7}) {
     EXPECT_EQ(table.GetInstrumentObject(channel), nullptr);

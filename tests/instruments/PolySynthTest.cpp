@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/Settings.h"
@@ -224,6 +225,63 @@ TEST_F(PolySynthTest, VelocityScalesTheOutput) {
     synth.NoteOn(69, c.velocity);
     int peak = Peak(RenderSamples(synth, RATE / 10), BLOCK);
     EXPECT_NEAR(peak, 32767 * c.gain, 400) << c.velocity;
+    synth.AllNotesOff(0);
+    RenderSamples(synth, RATE);
+  }
+}
+
+TEST_F(PolySynthTest, AftertouchSetsTheVelocityOfEverySoundingVoice) {
+  synth.NoteOn(69, 64);
+  synth.NoteOn(76, 64);
+  SendEvent(synth, 43, 16.0f, true);
+  EXPECT_EQ(synth.Voice(0)->m_Velocity, 16);
+  EXPECT_EQ(synth.Voice(1)->m_Velocity, 16);
+  EXPECT_EQ(synth.GetParam(43), 0.0);  // an event, not a setting
+  synth.NoteOff(76, nullptr);
+  RenderSamples(synth, RATE);  // the released note has ended
+  EXPECT_NEAR(Peak(RenderSamples(synth, RATE / 10)), 32767 / 4, 400);
+  synth.NoteOn(72, 64);  // a later note keeps its own velocity
+  EXPECT_EQ(synth.Voice(1)->m_Velocity, 64);
+}
+
+// Largest and smallest peak over 10 ms windows of [from, to) seconds.
+std::pair<int, int> WindowPeaks(const std::vector<int32_t>& x, double from, double to) {
+  int quiet = 1 << 30, loud = 0;
+  for (size_t b = static_cast<size_t>(from * RATE); b + 441 <= static_cast<size_t>(to * RATE); b += 441) {
+    int p = Peak(x, b, b + 441);
+    quiet = std::min(quiet, p);
+    loud = std::max(loud, p);
+  }
+  return {quiet, loud};
+}
+
+// Attack 64 fades the LFO in over 5 s, starting again with every note.
+TEST_F(PolySynthTest, LfoFadesInOverItsAttackFromEveryNote) {
+  synth.SetLfo(LFO_SINE, 5.0, 64, 0, 64, 0, true);
+  synth.NoteOn(69, 64);
+  std::vector<int32_t> first = RenderSamples(synth, RATE * 5);
+  auto early = WindowPeaks(first, 0.01, 0.4);
+  EXPECT_GT(early.first, early.second * 85 / 100);  // tremolo barely acts yet
+  auto late = WindowPeaks(first, 4.7, 5.0);
+  EXPECT_LT(late.first, late.second / 3);  // full depth after the attack
+  synth.NoteOn(64, 64);
+  std::vector<int32_t> again = RenderSamples(synth, RATE / 2);
+  auto restarted = WindowPeaks(again, 0.05, 0.4);
+  EXPECT_GT(restarted.first, restarted.second * 85 / 100);
+}
+
+// WahWah moves the cutoff of a dark filter with the LFO; without it the level is steady.
+TEST_F(PolySynthTest, WahWahSweepsTheFilterWithTheLfo) {
+  synth.SetFilterEnvelope(0.0, 0.1, 1.0, 0.2, true);
+  synth.SetCutoff(300);
+  for (int wah : {0, 64}) {
+    synth.SetLfo(LFO_SINE, 5.0, 0, 0, 0, wah, true);
+    synth.NoteOn(69, 64);
+    auto peaks = WindowPeaks(RenderSamples(synth, RATE / 2), 0.05, 0.45);
+    if (wah == 0)
+      EXPECT_GT(peaks.first, peaks.second * 9 / 10);
+    else
+      EXPECT_LT(peaks.first, peaks.second / 2);
     synth.AllNotesOff(0);
     RenderSamples(synth, RATE);
   }
