@@ -81,48 +81,13 @@ void CLfo::SetFrequency(double hz) {
   m_Increment = static_cast<int>(inc);
 }
 
-int CLfo::Value(int index) {
-  if (!m_Table) return 0;
-  int v = m_Table[index];
-  if (m_Shape == LFO_RANDOM) {
-    if (v != m_LastTableValue) {
-      m_LastTableValue = v;
-      m_Held = Random15();
-    }
-    return m_Held;
+int CLfo::HeldRandom(int tableValue) {
+  // The table's square edges trigger each new value.
+  if (tableValue != m_LastTableValue) {
+    m_LastTableValue = tableValue;
+    m_Held = Random15();
   }
-  if (!m_Interpolate) return v;
-  int f = m_Phase & ((1 << PHASE_BITS) - 1);
-  int next = index + 1;
-  if (next >= TableLength()) next = 0;
-  int64_t mixed = static_cast<int64_t>(v) * ((1 << PHASE_BITS) - f) +
-                  static_cast<int64_t>(m_Table[next]) * f;
-  return static_cast<int>(mixed >> PHASE_BITS);
-}
-
-// Keeps a phase written from outside inside the table.
-void CLfo::WrapPhase() {
-  if (m_Phase < 0 || m_Phase >= m_Length) m_Phase = ((m_Phase % m_Length) + m_Length) % m_Length;
-}
-
-// Moves the phase on by one sample, wrapping with a modulo so that any
-// increment stays inside the table; true when a cycle was completed.
-bool CLfo::Advance() {
-  int64_t phase = static_cast<int64_t>(m_Phase) + m_Increment;
-  bool wrapped = phase >= m_Length || phase < 0;
-  if (wrapped) {
-    phase %= m_Length;
-    if (phase < 0) phase += m_Length;
-  }
-  m_Phase = static_cast<int>(phase);
-  return wrapped;
-}
-
-int CLfo::Tick() {
-  WrapPhase();
-  int v = Value(m_Phase >> PHASE_BITS);
-  if (Advance()) ++m_Cycles;
-  return v;
+  return m_Held;
 }
 
 void CLfo::Fill(int* buffer, int n) {
