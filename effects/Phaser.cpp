@@ -75,22 +75,29 @@ void CPhaser::ApplyRate() {
   m_AppliedRate = rate;
 }
 
-int CPhaser::ProcessSample(int sample) {
-  int sweep = 0;  // 0..32767
-  if (m_Lfo) {
-    ApplyRate();
-    sweep = m_Lfo->Tick();
+// The all-pass coefficient for a centre frequency. The sweep holds each
+// table value for many samples, so the division is done only when the centre
+// moves.
+inline int CPhaser::CoefficientFor(int centre) {
+  if (centre != m_CachedCentre) {
+    m_CachedCentre = centre;
+    m_CachedCoefficient = ((Q14_ONE - centre) << 14) / (centre + Q14_ONE);
   }
+  return m_CachedCoefficient;
+}
+
+inline int CPhaser::Step(int sample, int64_t feedback, int64_t depth) {
+  const int sweep = m_Lfo ? m_Lfo->Tick() : 0;  // 0..32767
   const int span = m_Highest - m_Lowest;
   int centre;  // Hz
   if (m_OwnRate <= LOW_RATE)
     centre = (((span * sweep) >> 14) & ~1) + 2 * m_Lowest;
   else
     centre = m_Lowest + ((span * sweep) >> 15);
-  const int k = ((Q14_ONE - centre) << 14) / (centre + Q14_ONE);
+  const int k = CoefficientFor(centre);
   for (int& coefficient : m_Coefficient) coefficient = k;
 
-  int64_t v = sample + ((static_cast<int64_t>(m_FeedbackState) * m_Feedback.load(std::memory_order_relaxed)) >> 6);
+  int64_t v = sample + ((static_cast<int64_t>(m_FeedbackState) * feedback) >> 6);
   int64_t y = 0;
   for (int i = 0; i < STAGES; ++i) {
     const int64_t c = m_Coefficient[i];
@@ -99,11 +106,26 @@ int CPhaser::ProcessSample(int sample) {
     v = y;
   }
   m_FeedbackState = static_cast<int32_t>(y);
-  return Saturate32(sample + ((m_Depth.load(std::memory_order_relaxed) * y) >> 6));
+  return Saturate32(sample + ((depth * y) >> 6));
+}
+
+int CPhaser::ProcessSample(int sample) {
+  if (m_Lfo) ApplyRate();
+  return Step(sample, m_Feedback.load(std::memory_order_relaxed), m_Depth.load(std::memory_order_relaxed));
 }
 
 void CPhaser::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
-  MixWetDry(*this, buffer, count, amount);
+  // Settings change between blocks (controller replays run on this thread
+  // before the block), so one read per block sees what every sample would.
+  if (m_Lfo) ApplyRate();
+  const int64_t feedback = m_Feedback.load(std::memory_order_relaxed);
+  const int64_t depth = m_Depth.load(std::memory_order_relaxed);
+  for (unsigned i = 0; i < count; ++i) {
+    const int32_t x = buffer[i];
+    const int32_t w = Step(x, feedback, depth);
+    const int64_t mixed = static_cast<int64_t>(w) * amount + static_cast<int64_t>(x) * (64 - amount);
+    buffer[i] = static_cast<int32_t>(mixed >> 6);
+  }
 }
 
 bool CPhaser::HandleEvent(CWidget* widget) {

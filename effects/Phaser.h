@@ -43,6 +43,9 @@ public:
 private:
   // Hands a changed rate to the oscillator on the audio thread.
   void ApplyRate();
+  // One sample of the wet signal with the block's feedback and depth.
+  int Step(int sample, int64_t feedback, int64_t depth);
+  int CoefficientFor(int centre);
 
   static constexpr int PAGE_SIZE = 4;
   ParamDesc m_Page[PAGE_SIZE];
@@ -57,4 +60,6 @@ private:
   int m_OwnRate = 44100;   // the effect's own copy of the sample rate
   int32_t m_FeedbackState = 0;  // the last stage's previous output
   int m_HalfRate = 22050;
+  int m_CachedCentre = -1;      // Hz; no centre is negative
+  int m_CachedCoefficient = 0;  // Q14, for m_CachedCentre
 };
