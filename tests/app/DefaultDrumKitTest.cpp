@@ -10,6 +10,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "instruments/DrumKit.h"
+#include "instruments/RealFft.h"
 #include "platform/ProgramGlobals.h"
 
 namespace {
@@ -41,6 +42,21 @@ protected:
 // The repository holds patches/gm.drumkit as the program's folder does.
 const std::string kRepository = std::string(QUAVRION_FIXTURES) + "/../..";
 
+// Power-weighted mean frequency (Hz) of the first 4096 samples at 44100 Hz.
+double SpectralCentroid(const std::vector<int32_t>& block) {
+  constexpr int kSize = 4096;
+  std::vector<double> data(block.begin(), block.begin() + kSize);
+  CRealFft fft(kSize);
+  fft.Forward(data.data());
+  double weighted = 0.0, total = 0.0;
+  for (int k = 1; k < kSize / 2; ++k) {
+    const double power = data[2 * k] * data[2 * k] + data[2 * k + 1] * data[2 * k + 1];
+    weighted += power * k * 44100.0 / kSize;
+    total += power;
+  }
+  return total > 0.0 ? weighted / total : 0.0;
+}
+
 }  // namespace
 
 TEST_F(DefaultDrumKit, GeneralMidiDrumNotesAllSound) {
@@ -70,6 +86,37 @@ TEST_F(DefaultDrumKit, GeneralMidiDrumNotesAllSound) {
   EXPECT_NE(CDrumKit::PadOfNote(36), CDrumKit::PadOfNote(38));
   EXPECT_NE(CDrumKit::PadOfNote(42), CDrumKit::PadOfNote(36));
   EXPECT_NE(CDrumKit::PadOfNote(46), CDrumKit::PadOfNote(42));
+}
+
+TEST_F(DefaultDrumKit, EachGeneralMidiDrumHasTheColourOfItsKind) {
+  snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", kRepository.c_str());
+  ASSERT_TRUE(table.SetInstrumentType(9, INSTRUMENT_DRUMKIT));
+  auto* kit = static_cast<CDrumKit*>(table.GetInstrumentObject(9));
+  // Where the power of the first 93 ms lies: kicks and toms low, snares and
+  // the clap in the middle, hats and cymbals high.
+  struct Case {
+    int note;
+    double lowHz, highHz;
+  };
+  const Case cases[] = {
+      {35, 40, 150},     {36, 40, 150},     {41, 80, 400},     {43, 80, 400},    {45, 80, 400},
+      {38, 2000, 10000}, {40, 2000, 10000}, {39, 2000, 10000}, {42, 10000, 20000},
+      {44, 10000, 20000}, {46, 10000, 20000}, {49, 10000, 20000},
+  };
+  std::vector<double> centroid(128, 0.0);
+  CLockGuard lock(g_AudioLock);  // the mixing thread renders the same kit
+  for (const Case& c : cases) {
+    kit->StopAllPads();
+    kit->NoteOn(c.note, 100);
+    std::vector<int32_t> block(4096);
+    kit->Render(block.data(), 4096);
+    centroid[c.note] = SpectralCentroid(block);
+    EXPECT_GT(centroid[c.note], c.lowHz) << c.note;
+    EXPECT_LT(centroid[c.note], c.highHz) << c.note;
+  }
+  // The floor toms and the low tom rise in that order.
+  EXPECT_LT(centroid[41], centroid[43]);
+  EXPECT_LT(centroid[43], centroid[45]);
 }
 
 TEST_F(DefaultDrumKit, MissingKitIsReportedAndTheKitStaysEmpty) {
