@@ -87,10 +87,12 @@ bool CPolySynth::GetPage(ParamDesc** first, int* count) {
   return true;
 }
 
+// Page events (main thread) and replayed controller values (mixing thread)
+// both write the page values, so they are relaxed atomic words.
 bool CPolySynth::SetParam(int id, double value) {
   for (int i = 0; i < m_ParamCount; ++i) {
     if (m_Params[i].id == id) {
-      m_Params[i].value = static_cast<float>(value);
+      StoreParamValue(&m_Params[i], static_cast<float>(value));
       return true;
     }
   }
@@ -99,7 +101,7 @@ bool CPolySynth::SetParam(int id, double value) {
 
 double CPolySynth::GetParam(int id) {
   for (int i = 0; i < m_ParamCount; ++i) {
-    if (m_Params[i].id == id) return m_Params[i].value;
+    if (m_Params[i].id == id) return LoadParamValue(&m_Params[i]);
   }
   return 0.0;
 }

@@ -41,4 +41,34 @@ TEST(PolySynthThreads, PageEventsAndNotesWhileRendering) {
   mixer.join();
 }
 
+// Replayed controller values reach the synthesizer on the mixing thread (under
+// the audio lock, between blocks) while the page changes the same settings on
+// the main thread without it; both write the page values.
+TEST(PolySynthThreads, ControllerReplayWhilePageEdits) {
+  CPolySynth synth;
+  ASSERT_TRUE(synth.SetSampleRate(44100));
+  synth.SetFilterEnvelope(0.0, 0.1, 0.5, 0.5, true);
+  synth.NoteOn(60, 64);
+  const int ids[] = {6, 7, 8, 17, 19, 30, 31, 33, 35, 81, 82};
+  std::atomic<bool> stop{false};
+  std::thread mixer([&] {
+    std::vector<int32_t> block(176);
+    for (int round = 0; !stop.load(); ++round) {
+      CLockGuard lock(g_AudioLock);
+      CWidget lane(ids[round % 11], CONTROLLER_EVENT, static_cast<float>(round % 64));
+      synth.HandleEvent(&lane);
+      synth.Render(block.data(), 176);
+    }
+  });
+  double shown = 0.0;
+  for (int round = 0; round < 20000; ++round) {
+    CWidget knob(ids[round % 11], 0, static_cast<float>(round % 5));
+    synth.HandleEvent(&knob);
+    shown += synth.GetParam(ids[(round + 3) % 11]);
+  }
+  stop.store(true);
+  mixer.join();
+  EXPECT_GE(shown, 0.0);
+}
+
 }  // namespace
