@@ -266,9 +266,11 @@ bool SongReader::ReadNotes() {
   for (int t = 0; t < kChannels; ++t) {
     int32_t count = 0;
     if (!ReadCount(kNoteBytes, &count)) return false;
-    for (int32_t i = 0; i < count; ++i)
-      if (!ReadNote(t)) return false;
+    bool ok = true;
+    for (int32_t i = 0; i < count && ok; ++i) ok = ReadNote(t);
+    // The notes read before a failure stay, in order like every track.
     m_Song.SortNotes(t);
+    if (!ok) return false;
   }
   return true;
 }

@@ -98,6 +98,10 @@ void CTrackSet::SetResolution(int resolution) {
       note->m_Start = TicksFromSteps(note->m_StartSteps, m_Resolution, UINT32_MAX);
       note->m_Length = static_cast<uint16_t>(TicksFromSteps(note->m_LengthSteps, m_Resolution, kMaxLength));
     }
+    // Notes that shared a start tick may part at the new resolution when their
+    // steps differ (steps read from a file need not be whole ticks); the track
+    // stays ordered by start. An ordered track is only checked, not moved.
+    SortNotes(t);
   }
 }
 

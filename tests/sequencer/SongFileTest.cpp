@@ -167,6 +167,26 @@ TEST_F(SongFileTest, HostileFilesFailFastAndKeepWhatWasRead) {
   EXPECT_FALSE(m_File.LoadSongFromPath(Path("cut.song").c_str()));
 }
 
+// A track whose third note is damaged keeps the two notes read before it,
+// ordered by start although the file held them the other way round.
+TEST_F(SongFileTest, ATrackCutShortKeepsItsNotesInOrder) {
+  m_Song.AddNote(3, 60, 0, 54, 40);
+  m_Song.AddNote(3, 62, 108, 162, 40);
+  m_Song.AddNote(3, 64, 216, 270, 40);
+  ASSERT_TRUE(m_File.SaveSong(Path("order.song").c_str(), 0));
+  std::vector<uint8_t> bytes = ReadAll(Path("order.song"));
+  const size_t track3Notes = 17 + 5 + 3 * 5 + 5;
+  // Swap the first two notes and give the third a pitch above 127.
+  std::swap_ranges(bytes.begin() + track3Notes, bytes.begin() + track3Notes + 10,
+                   bytes.begin() + track3Notes + 10);
+  bytes[track3Notes + 20] = 200;
+  WriteAll(Path("order.song"), bytes);
+  EXPECT_FALSE(m_File.LoadSongFromPath(Path("order.song").c_str()));
+  ASSERT_EQ(m_Song.NoteCount(3), 2);
+  EXPECT_EQ(m_Song.Note(3, 0)->m_Start, 0u);
+  EXPECT_EQ(m_Song.Note(3, 1)->m_Start, 108u);
+}
+
 TEST_F(SongFileTest, OutOfRangeTrackNameIsTerminatedAtSixtyThreeCharacters) {
   ASSERT_TRUE(m_File.SaveSong(Path("f.song").c_str(), 0));
   std::vector<uint8_t> bytes = ReadAll(Path("f.song"));

@@ -57,6 +57,17 @@ TEST_F(TrackSetTest, SetResolutionRescalesTicksFromSteps) {
   tracks.SetResolution(54);
   EXPECT_EQ(note->m_Start, 100u);  // ticks come back from the steps
   EXPECT_EQ(note->m_Length, 162);
+
+  // Two notes on one tick whose steps differ (as a song file may store them)
+  // part at a finer resolution, and the track stays ordered by start.
+  NoteRecord* later = tracks.AddNote(1, 60, 27, 81, 100);
+  NoteRecord* earlier = tracks.AddNote(1, 62, 27, 81, 100);
+  later->m_StartSteps = 0.51f;
+  earlier->m_StartSteps = 0.5f;
+  tracks.SortNotes(1);
+  tracks.SetResolution(100);
+  EXPECT_EQ(Starts(1), (std::vector<uint32_t>{50, 51}));
+  EXPECT_EQ(tracks.Note(1, 0), earlier);
 }
 
 TEST_F(TrackSetTest, ArraysGrowByWholeSteps) {
