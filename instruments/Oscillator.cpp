@@ -87,22 +87,3 @@ bool COscillator::Wrap() {
   m_Pos = pos;
   return true;
 }
-
-int COscillator::Tick(int extra, bool interpolate) {
-  if (!m_Data) return 0;
-  const int64_t limit = m_LoopMode == LOOP_RANGE ? m_LoopEnd : m_End;
-  if ((m_Pos < 0 || m_Pos >= limit) && !Wrap()) return 0;
-  const int64_t index = m_Pos >> FRACTION_BITS;
-  int v;
-  if (interpolate) {
-    int64_t next = m_Pos + ONE;
-    if (next >= m_End) next -= m_End;
-    const int frac = static_cast<int>(m_Pos & (ONE - 1));
-    v = (m_Data[index] * (ONE - frac) + m_Data[next >> FRACTION_BITS] * frac) >> FRACTION_BITS;
-  } else {
-    v = m_Data[index];
-  }
-  m_Pos += static_cast<int64_t>(m_Inc) + extra;
-  m_Last = v;
-  return v;
-}

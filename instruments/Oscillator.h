@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class CSample;
+#include "instruments/Sample.h"
 
 // One wave-table or sample oscillator of a synthesizer voice. Positions are
 // 20.12 fixed point (sample index x 4096) held in 64 bits, so long samples
@@ -46,3 +46,23 @@ private:
   int IncrementFor(double baseInc) const;
   bool Wrap();
 };
+
+// Inline: it runs for every oscillator of every voice and sample.
+inline int COscillator::Tick(int extra, bool interpolate) {
+  if (!m_Data) return 0;
+  const int64_t limit = m_LoopMode == LOOP_RANGE ? m_LoopEnd : m_End;
+  if ((m_Pos < 0 || m_Pos >= limit) && !Wrap()) return 0;
+  const int64_t index = m_Pos >> FRACTION_BITS;
+  int v;
+  if (interpolate) {
+    int64_t next = m_Pos + ONE;
+    if (next >= m_End) next -= m_End;
+    const int frac = static_cast<int>(m_Pos & (ONE - 1));
+    v = (m_Data[index] * (ONE - frac) + m_Data[next >> FRACTION_BITS] * frac) >> FRACTION_BITS;
+  } else {
+    v = m_Data[index];
+  }
+  m_Pos += static_cast<int64_t>(m_Inc) + extra;
+  m_Last = v;
+  return v;
+}

@@ -236,6 +236,10 @@ void CPolySynth::ModulationChunk(const BlockSettings& s, int n, int* pm, int* cm
 void CPolySynth::RenderVoice(CVoice& voice, const BlockSettings& s, int32_t* out, int n) {
   if (s.noise) FillNoise(m_Noise15, n, s.noise * NOISE_STEP);
   const int64_t velocity = voice.m_Velocity;
+  // The filter feedback changes only with the cutoff (the resonance is the
+  // block's), and the envelope holds it for long stretches: divide on change.
+  int filterCutoff = 0;
+  int filterFeedback = s.filterOn ? ResonantFeedback(s.resonance, filterCutoff) : 0;
   for (int i = 0; i < n; ++i) {
     if (voice.m_AmpEnv.Finished()) {
       voice.m_Free = true;
@@ -247,7 +251,12 @@ void CPolySynth::RenderVoice(CVoice& voice, const BlockSettings& s, int32_t* out
     if (s.filterOn) {
       int cutoff = (voice.m_FilterEnv.Tick() * s.cutoff) >> Q15;
       if (s.lfo) cutoff += m_ModCm[i];
-      x = ResonantLowPass(voice.m_Filter, x, s.resonance, cutoff);
+      cutoff = std::min(cutoff, FILTER_MAX_CUTOFF);
+      if (cutoff != filterCutoff) {
+        filterCutoff = cutoff;
+        filterFeedback = ResonantFeedback(s.resonance, cutoff);
+      }
+      x = ResonantLowPassStep(voice.m_Filter, x, cutoff, filterFeedback);
     }
     int64_t y = (static_cast<int64_t>(voice.m_AmpEnv.Tick()) * x) >> Q15;
     if (s.lfo && s.tremolo) y = (m_ModAm[i] * y) >> Q15;

@@ -5,12 +5,6 @@
 #include "instruments/Instrument.h"
 #include "instruments/Sample.h"
 
-namespace {
-
-constexpr int LEVEL_SHIFT = 6;  // levels 0..64, 64 = unity
-
-}  // namespace
-
 void CVoice::Start(const VoiceSetup& setup) {
   int audible = 0;
   for (COscillator& osc : m_Osc) {
@@ -34,26 +28,6 @@ void CVoice::Start(const VoiceSetup& setup) {
   m_Fm = setup.source[FM_SLOT] != nullptr;
   m_Note = setup.note;
   m_Serial = setup.serial;
-}
-
-int CVoice::Sample(int pm, bool interpolate) {
-  if (m_OscCount == 0) return 0;
-  for (int slot = 0; slot < m_OscCount; ++slot) {
-    if (m_Osc[slot].m_Finished) {
-      m_Free = true;
-      return 0;
-    }
-  }
-  int fm = pm;
-  if (m_Fm) {
-    int m = m_Osc[FM_SLOT].Tick(0, interpolate);
-    fm = pm + ((m_Osc[FM_SLOT].m_Level * m) >> LEVEL_SHIFT);
-  }
-  int sum = m_Osc[0].m_Level * m_Osc[0].Tick(fm, interpolate);
-  if (m_OscCount == 2) sum += m_Osc[1].m_Level * m_Osc[1].Tick(pm, interpolate);
-  sum >>= LEVEL_SHIFT;
-  if (m_Fm) sum = std::clamp(sum, -32768, 32767);
-  return sum;
 }
 
 void CVoice::Glide() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "instruments/Envelope.h"
 #include "instruments/Oscillator.h"
 #include "instruments/ResonantFilter.h"
@@ -25,6 +27,8 @@ struct VoiceSetup {
 // FM modulator, a resonant filter and its envelope, an amplitude envelope.
 class CVoice {
 public:
+  static constexpr int LEVEL_SHIFT = 6;  // levels 0..64, 64 = unity
+
   virtual ~CVoice() = default;
   virtual void SetVelocity(int velocity) { m_Velocity = velocity < MAX_VELOCITY ? velocity : MAX_VELOCITY; }
 
@@ -50,3 +54,24 @@ public:
   COscillator m_Osc[OSC_COUNT];
   bool m_Fm = false;
 };
+
+// Inline: it runs for every sounding voice and sample.
+inline int CVoice::Sample(int pm, bool interpolate) {
+  if (m_OscCount == 0) return 0;
+  for (int slot = 0; slot < m_OscCount; ++slot) {
+    if (m_Osc[slot].m_Finished) {
+      m_Free = true;
+      return 0;
+    }
+  }
+  int fm = pm;
+  if (m_Fm) {
+    int m = m_Osc[FM_SLOT].Tick(0, interpolate);
+    fm = pm + ((m_Osc[FM_SLOT].m_Level * m) >> LEVEL_SHIFT);
+  }
+  int sum = m_Osc[0].m_Level * m_Osc[0].Tick(fm, interpolate);
+  if (m_OscCount == 2) sum += m_Osc[1].m_Level * m_Osc[1].Tick(pm, interpolate);
+  sum >>= LEVEL_SHIFT;
+  if (m_Fm) sum = std::clamp(sum, -32768, 32767);
+  return sum;
+}
