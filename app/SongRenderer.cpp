@@ -106,9 +106,10 @@ void CSongRenderer::CaptureSink(void* context, const int16_t* samples, uint32_t 
   uint64_t at = self->m_Captured.load(std::memory_order_relaxed);
   uint64_t room = self->m_CaptureSamples - std::min(at, self->m_CaptureSamples);
   uint64_t take = std::min<uint64_t>(count, room);
-  if (take < count) self->m_Overflow.store(true, std::memory_order_relaxed);
   if (take > 0) std::memcpy(self->m_Capture.get() + at, samples, take * sizeof(int16_t));
   self->m_Captured.store(at + take, std::memory_order_release);
+  // After the count: whoever sees the overflow also sees the full buffer.
+  if (take < count) self->m_Overflow.store(true, std::memory_order_release);
 }
 
 void CSongRenderer::TickHook(void* context) { static_cast<CSongRenderer*>(context)->OnTick(); }
@@ -282,6 +283,9 @@ bool CSongRenderer::WaitForOutput() {
   const uint64_t progressFrames = static_cast<uint64_t>(kProgressSeconds * m_SampleRate);
   Clock::time_point lastChange = Clock::now();
   for (;;) {
+    // Read before the count: a full buffer holds the longest output the
+    // render can want, so once it is full the captured data decide.
+    const bool full = m_Overflow.load(std::memory_order_acquire);
     const uint64_t captured = CapturedFrames();
     const uint64_t done = captured > m_OriginFrame ? captured - m_OriginFrame : 0;
     const int endTick = m_EndTick.load(std::memory_order_acquire);
@@ -292,8 +296,7 @@ bool CSongRenderer::WaitForOutput() {
       return true;
     }
     if (m_FixedFrames == 0 && endTick > 0 && FindTailEnd(done)) return true;
-    if (m_Overflow.load(std::memory_order_relaxed))
-      return Fail(RenderError::TooLong, "the render outgrew the room it was given");
+    if (full) return Fail(RenderError::TooLong, "the render outgrew the room it was given");
     const Clock::time_point now = Clock::now();
     if (captured != lastCaptured) {
       lastCaptured = captured;
