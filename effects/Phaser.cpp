@@ -38,7 +38,7 @@ bool CPhaser::SetSampleRate(int rate) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  m_FeedbackState = 0;
+  m_Run.feedback = 0;
   m_OwnRate = rate;
   m_HalfRate = rate / 2;
   m_Lowest = LOWEST_HZ;
@@ -75,43 +75,39 @@ void CPhaser::ApplyRate() {
   m_AppliedRate = rate;
 }
 
-// The all-pass coefficient for a centre frequency. The sweep holds each
-// table value for many samples, so the division is done only when the centre
-// moves.
-inline int CPhaser::CoefficientFor(int centre) {
-  if (centre != m_CachedCentre) {
-    m_CachedCentre = centre;
-    m_CachedCoefficient = ((Q14_ONE - centre) << 14) / (centre + Q14_ONE);
-  }
-  return m_CachedCoefficient;
-}
-
-inline int CPhaser::Step(int sample, int64_t feedback, int64_t depth) {
-  const int sweep = m_Lfo ? m_Lfo->Tick() : 0;  // 0..32767
+inline int CPhaser::Step(Run& run, int sample, int sweep, int64_t feedback, int64_t depth) const {
   const int span = m_Highest - m_Lowest;
   int centre;  // Hz
   if (m_OwnRate <= LOW_RATE)
     centre = (((span * sweep) >> 14) & ~1) + 2 * m_Lowest;
   else
     centre = m_Lowest + ((span * sweep) >> 15);
-  const int k = CoefficientFor(centre);
-  for (int& coefficient : m_Coefficient) coefficient = k;
-
-  int64_t v = sample + ((static_cast<int64_t>(m_FeedbackState) * feedback) >> 6);
+  // The sweep holds each table value for many samples, so the division is
+  // done only when the centre moves.
+  if (centre != run.centre) {
+    run.centre = centre;
+    run.coefficient = ((Q14_ONE - centre) << 14) / (centre + Q14_ONE);
+  }
+  const int64_t c = run.coefficient;
+  int64_t v = sample + ((static_cast<int64_t>(run.feedback) * feedback) >> 6);
   int64_t y = 0;
   for (int i = 0; i < STAGES; ++i) {
-    const int64_t c = m_Coefficient[i];
-    y = Saturate32(m_State[i] + ((-(c * v)) >> 14));
-    m_State[i] = Saturate32(v + ((c * y) >> 14));
+    y = Saturate32(run.state[i] + ((-(c * v)) >> 14));
+    run.state[i] = Saturate32(v + ((c * y) >> 14));
     v = y;
   }
-  m_FeedbackState = static_cast<int32_t>(y);
+  run.feedback = static_cast<int32_t>(y);
   return Saturate32(sample + ((depth * y) >> 6));
 }
 
 int CPhaser::ProcessSample(int sample) {
-  if (m_Lfo) ApplyRate();
-  return Step(sample, m_Feedback.load(std::memory_order_relaxed), m_Depth.load(std::memory_order_relaxed));
+  int sweep = 0;
+  if (m_Lfo) {
+    ApplyRate();
+    sweep = m_Lfo->Tick();
+  }
+  return Step(m_Run, sample, sweep, m_Feedback.load(std::memory_order_relaxed),
+              m_Depth.load(std::memory_order_relaxed));
 }
 
 void CPhaser::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
@@ -120,12 +116,25 @@ void CPhaser::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
   if (m_Lfo) ApplyRate();
   const int64_t feedback = m_Feedback.load(std::memory_order_relaxed);
   const int64_t depth = m_Depth.load(std::memory_order_relaxed);
-  for (unsigned i = 0; i < count; ++i) {
-    const int32_t x = buffer[i];
-    const int32_t w = Step(x, feedback, depth);
-    const int64_t mixed = static_cast<int64_t>(w) * amount + static_cast<int64_t>(x) * (64 - amount);
-    buffer[i] = static_cast<int32_t>(mixed >> 6);
+  Run run = m_Run;
+  CLfo* lfo = m_Lfo.get();
+  int sweep[CHUNK];
+  for (unsigned done = 0; done < count;) {
+    const int n = static_cast<int>(count - done < CHUNK ? count - done : CHUNK);
+    int32_t* x = buffer + done;
+    if (lfo) {
+      for (int j = 0; j < n; ++j) sweep[j] = lfo->Tick();
+    } else {
+      for (int j = 0; j < n; ++j) sweep[j] = 0;
+    }
+    for (int j = 0; j < n; ++j) {
+      const int32_t w = Step(run, x[j], sweep[j], feedback, depth);
+      const int64_t mixed = static_cast<int64_t>(w) * amount + static_cast<int64_t>(x[j]) * (64 - amount);
+      x[j] = static_cast<int32_t>(mixed >> 6);
+    }
+    done += static_cast<unsigned>(n);
   }
+  m_Run = run;
 }
 
 bool CPhaser::HandleEvent(CWidget* widget) {

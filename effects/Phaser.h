@@ -36,30 +36,35 @@ public:
   int Feedback() const { return m_Feedback.load(std::memory_order_relaxed); }
   int Depth() const { return m_Depth.load(std::memory_order_relaxed); }
   // The all-pass coefficient (Q14) used for the last sample.
-  int Coefficient() const { return m_Coefficient[0]; }
+  int Coefficient() const { return m_Run.coefficient; }
   // The sweep oscillator; it belongs to the audio thread once attached.
   CLfo* Oscillator() { return m_Lfo.get(); }
 
 private:
   // Hands a changed rate to the oscillator on the audio thread.
   void ApplyRate();
-  // One sample of the wet signal with the block's feedback and depth.
-  int Step(int sample, int64_t feedback, int64_t depth);
-  int CoefficientFor(int centre);
+  // The all-pass chain's running state. A block works on a local copy, so
+  // that its writes to the sample buffer cannot force the state back to
+  // memory on every sample.
+  struct Run {
+    int32_t state[STAGES] = {};
+    int32_t feedback = 0;  // the last stage's previous output
+    int coefficient = 0;   // Q14, shared by all stages, used for the last sample
+    int centre = -1;       // Hz the coefficient was worked out for; none is negative
+  };
+  // One sample of the wet signal at one sweep value (0..32767).
+  int Step(Run& run, int sample, int sweep, int64_t feedback, int64_t depth) const;
 
   static constexpr int PAGE_SIZE = 4;
+  static constexpr int CHUNK = 256;  // sweep values worked out ahead of the chain
   ParamDesc m_Page[PAGE_SIZE];
   std::unique_ptr<CLfo> m_Lfo;
-  int m_Coefficient[STAGES] = {};  // Q14; audio thread only
-  int32_t m_State[STAGES] = {};    // audio thread only
+  Run m_Run;  // audio thread only
   int m_Lowest = LOWEST_HZ, m_Highest = HIGHEST_HZ;
   std::atomic<int> m_Feedback{DEFAULT_FEEDBACK};
   std::atomic<int> m_Depth{DEFAULT_DEPTH};
   std::atomic<int> m_Rate{DEFAULT_RATE};
   int m_AppliedRate = -1;  // the rate the oscillator runs at
   int m_OwnRate = 44100;   // the effect's own copy of the sample rate
-  int32_t m_FeedbackState = 0;  // the last stage's previous output
   int m_HalfRate = 22050;
-  int m_CachedCentre = -1;      // Hz; no centre is negative
-  int m_CachedCoefficient = 0;  // Q14, for m_CachedCentre
 };
