@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "audio/AudioLock.h"
 #include "platform/Clock.h"
 #include "support/TestInstruments.h"
 
@@ -75,18 +76,24 @@ TEST(MixingThreadRealTime, MixingWithEveryPathOnAllocatesNothing) {
     SetWaveOutCaptureSink(&CountingSink, nullptr);
     CVirtualClock::Enable(0);
     g_Engine.SetSequencerTick(&CountingTick, nullptr);
-    ASSERT_TRUE(g_Engine.Start(44100, stereo, 16));
     CSineInstrument sine(440.0, 20000.0);
     CConstantInstrument constant(3000);
     CConstantInstrument silent(0, false);
     CFixedWetEffect effect(500), tail(200);
-    g_Engine.AttachInstrument(&sine, 0);
-    g_Engine.AttachInstrument(&constant, 1);
-    g_Engine.AttachInstrument(&silent, 2);
-    g_Engine.InsertEffect(&effect, 0, 0);
-    g_Engine.InsertEffect(&tail, 2, 1);  // an effect running on silence
-    g_Engine.GetStrip(1)->SetPan(-100);
-    g_Engine.SetMetronome(true);
+    {
+      // The virtual clock plays as fast as it can: the first mix must already
+      // see everything attached.
+      CLockGuard lock(g_AudioLock);
+      ASSERT_TRUE(g_Engine.Start(44100, stereo, 16));
+      g_Engine.AttachInstrument(&sine, 0);
+      g_Engine.AttachInstrument(&constant, 1);
+      g_Engine.AttachInstrument(&silent, 2);
+      g_Engine.InsertEffect(&effect, 0, 0);
+      g_Engine.InsertEffect(&tail, 2, 1);  // an effect running on silence
+      g_Engine.GetStrip(1)->SetPan(-100);
+      g_Engine.SetMetronome(true);
+      g_Engine.MetronomeClick(true);
+    }
 
     // One second of sound, with solo, mutes and clicks changing meanwhile.
     const size_t samples = 44100u * (stereo ? 2 : 1);
