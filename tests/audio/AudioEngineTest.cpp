@@ -280,6 +280,28 @@ TEST_F(AudioEngineTest, SequencerTickRunsForEveryMessage) {
   EXPECT_GT(ticks.load(), 20);
 }
 
+// The ring starts with 32 blocks of 8 bytes (the device calls back almost at
+// once); every later pass plays whole blocks.
+TEST_F(AudioEngineTest, FirstPassQueuesThirtyTwoEightByteBlocks) {
+  struct Blocks {
+    static void Sink(void* context, const int16_t*, uint32_t count) {
+      auto* self = static_cast<Blocks*>(context);
+      int n = self->seen.fetch_add(1);
+      if (n < 40) self->sizes[n] = count;
+    }
+    std::atomic<int> seen{0};
+    uint32_t sizes[40] = {};
+  } blocks;
+  SelectWaveOutBackend(WaveOutBackend::NullVirtual);
+  SetWaveOutCaptureSink(&Blocks::Sink, &blocks);
+  CVirtualClock::Enable(0);
+  ASSERT_TRUE(g_Engine.Start(44100, true, 16));
+  for (int i = 0; i < 3000 && blocks.seen.load() < 40; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  g_Engine.Stop();
+  ASSERT_GE(blocks.seen.load(), 40);
+  for (int j = 0; j < 40; ++j) EXPECT_EQ(blocks.sizes[j], j < 32 ? 4u : 712u / 2) << "block " << j;
+}
+
 // A sine on channel 1 rendered on the virtual clock: the same samples on
 // every run, at the level and pitch the strip arithmetic gives.
 TEST_F(AudioEngineTest, RenderOnVirtualClockIsIdenticalEveryRun) {
