@@ -9,6 +9,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "instruments/InstrumentFactory.h"
+#include "instruments/PadSynth.h"
 #include "instruments/PolySynth.h"
 #include "ui/Widget.h"
 
@@ -81,6 +82,21 @@ TEST_F(ChannelSlotTableTest, TypesWithoutAClassCreateNothing) {
     EXPECT_EQ(table.GetInstrumentType(5), creatable ? type : INSTRUMENT_NONE) << type;
     EXPECT_EQ(g_Engine.GetInstrument(5), table.GetInstrumentObject(5)) << type;
   }
+}
+
+TEST_F(ChannelSlotTableTest, SynthesizerToPadSynthTakesTheTypeFourDefaultsAndBuildsItsTable) {
+  ASSERT_TRUE(table.SetInstrumentType(3, INSTRUMENT_POLYSYNTH));
+  ASSERT_TRUE(table.SetInstrumentType(3, INSTRUMENT_PADSYNTH));
+  auto* pad = dynamic_cast<CPadSynth*>(table.GetInstrumentObject(3));
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(g_Engine.GetInstrument(3), pad);
+  EXPECT_EQ(pad->m_Cutoff, 16000);
+  EXPECT_FALSE(pad->m_Mono);
+  EXPECT_FALSE(pad->m_FilterOn);
+  EXPECT_EQ(pad->m_Source[1].Get(), nullptr);  // OSC2 "None"
+  EXPECT_DOUBLE_EQ(pad->m_AmpEnv[3], 0.5);
+  EXPECT_GT(pad->m_Table.m_Length, 0u);  // the pad table was built
+  EXPECT_NE(pad->m_Table.m_Data, nullptr);
 }
 
 TEST_F(ChannelSlotTableTest, DrumKitWithoutDefaultKitStaysOnTheChannel) {
