@@ -99,7 +99,11 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   }
   m_Device->Pause();
   QueueFirstPass();
-  m_Thread.RaisePriority();  // best effort: without the right it runs at normal priority
+  // Best effort: without the right it runs at normal priority. Only sound
+  // hardware has deadlines. The virtual-clock device never makes the loop
+  // wait, and at real-time priority the loop would keep the main thread off
+  // its core until the kernel's real-time limit, close to a second at a time.
+  if (WaveOutNeedsSettling()) m_Thread.RaisePriority();
   Settle(kSettleMs);
   m_Thread.Resume();
   Settle(kSettleMs);
