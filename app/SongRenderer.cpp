@@ -115,6 +115,14 @@ void CSongRenderer::CaptureSink(void* context, const int16_t* samples, uint32_t 
 void CSongRenderer::TickHook(void* context) { static_cast<CSongRenderer*>(context)->OnTick(); }
 
 void CSongRenderer::OnTick() {
+  // On the virtual clock the mixing thread takes the audio lock again the
+  // moment it leaves it, so the teardown on this thread could wait for it
+  // for a long while, mixing blocks nobody keeps. Once the output is
+  // complete, each block waits a little first and leaves the lock free.
+  if (m_Finished.load(std::memory_order_acquire)) {
+    SleepMs(kPollMs);
+    return;
+  }
   const int tick = m_Ticks.load(std::memory_order_relaxed) + 1;
   m_Ticks.store(tick, std::memory_order_release);
   // The song was put in place under the audio lock before the first mix, so
@@ -168,6 +176,7 @@ void CSongRenderer::ResetState(const RenderOptions& options) {
   m_Ticks.store(0);
   m_Armed.store(false);
   m_EndTick.store(0);
+  m_Finished.store(false);
   m_Captured.store(0);
   m_Overflow.store(false);
 }
@@ -216,6 +225,7 @@ bool CSongRenderer::Render(const RenderOptions& options) {
   {
     CRenderSlots slots(m_Warnings);
     ok = Start(options, slots) && WaitForOutput();
+    m_Finished.store(true, std::memory_order_release);
     g_Transport.Stop();
     // Leaving the block detaches and deletes the song's instruments and
     // effects, while the engine still runs.

@@ -112,6 +112,7 @@ private:
   std::atomic<int> m_Ticks{0};        // sequencer ticks since the engine started
   std::atomic<bool> m_Armed{false};   // the song is in place and may be played
   std::atomic<int> m_EndTick{0};      // the tick at which playback passed the song end
+  std::atomic<bool> m_Finished{false};  // the output is complete; later blocks are thrown away
 
   int m_SampleRate = 44100;
   int m_Channels = 2;
