@@ -94,7 +94,37 @@ int CChorus::ProcessSample(int sample) {
 }
 
 void CChorus::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
-  MixWetDry(*this, buffer, count, amount);
+  if (m_Buffer.empty() || !m_Lfo) {
+    MixWetDry(*this, buffer, count, amount);
+    return;
+  }
+  // Settings change between blocks (controller replays run on this thread
+  // before the block), so one read per block sees what every sample would.
+  ApplySpeed();
+  const int w4 = m_Width.load(std::memory_order_relaxed) * 4;
+  const int64_t h = m_Depth.load(std::memory_order_relaxed) >> 1;
+  CLfo* lfo = m_Lfo.get();
+  int32_t* line = m_Buffer.data();
+  int position = m_Position;
+  int sweep[CHUNK];  // -32767..32767, worked out ahead of the line
+  for (unsigned done = 0; done < count;) {
+    const int n = static_cast<int>(count - done < CHUNK ? count - done : CHUNK);
+    int32_t* x = buffer + done;
+    for (int j = 0; j < n; ++j) sweep[j] = lfo->Tick();
+    for (int j = 0; j < n; ++j) {
+      const int32_t sample = x[j];
+      int read = ((sweep[j] * w4) >> 15) - w4 + position - 1;
+      if (read < 0) read += LINE_LENGTH;
+      line[position] = sample;
+      const int64_t tap = line[read];
+      const int wet = Clip16((((64 - h) * sample) >> 6) - ((h * tap) >> 6));
+      position = (position + 1) & (LINE_LENGTH - 1);
+      const int64_t mixed = static_cast<int64_t>(wet) * amount + static_cast<int64_t>(sample) * (64 - amount);
+      x[j] = static_cast<int32_t>(mixed >> 6);
+    }
+    done += static_cast<unsigned>(n);
+  }
+  m_Position = position;
 }
 
 bool CChorus::HandleEvent(CWidget* widget) {

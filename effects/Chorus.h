@@ -45,6 +45,7 @@ private:
 
   std::unique_ptr<CLfo> m_Lfo;
   static constexpr int PAGE_SIZE = 4;
+  static constexpr int CHUNK = 256;  // sweep values worked out ahead of the line
   ParamDesc m_Page[PAGE_SIZE];
   std::vector<int32_t> m_Buffer;
   int m_Position = 0;  // write position; audio thread only
