@@ -70,7 +70,30 @@ int CDelay::ProcessSample(int sample) {
 }
 
 void CDelay::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
-  MixWetDry(*this, buffer, count, amount);
+  if (m_Buffer.empty()) {
+    MixWetDry(*this, buffer, count, amount);
+    return;
+  }
+  // Settings change between blocks (controller replays run on this thread
+  // before the block), so one read per block sees what every sample would.
+  const int length = m_Length.load(std::memory_order_relaxed);
+  const int64_t feedback = m_Feedback.load(std::memory_order_relaxed);
+  int32_t* line = m_Buffer.data();
+  int position = m_Position;
+  // The length may have shrunk since the last block: restart the line's cycle.
+  // Within the block the wrap below keeps the position inside the length.
+  if (position >= length && position != 0) position = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const int32_t sample = buffer[i];
+    int read = position + 1;
+    if (read >= length) read -= length;
+    const int wet = Clip16(line[read]);
+    line[position] = Saturate32(sample + ((feedback * line[position]) >> 6));
+    if (++position >= length) position = 0;
+    const int64_t mixed = static_cast<int64_t>(wet) * amount + static_cast<int64_t>(sample) * (64 - amount);
+    buffer[i] = static_cast<int32_t>(mixed >> 6);
+  }
+  m_Position = position;
 }
 
 bool CDelay::HandleEvent(CWidget* widget) {
