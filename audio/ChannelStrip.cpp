@@ -195,22 +195,27 @@ void CChannelStrip::MixMono(int16_t* out, unsigned frames) {
 
 // Stereo measures the peak after the gain; pan 255 - p to the left and p to
 // the right in 1/256 steps, the centre as an even half to each side.
+// A silent sample needs no test of its own: it adds nothing to either side
+// and cannot raise the peak, so the loops run without a branch per sample.
 void CChannelStrip::MixStereo(int16_t* out, unsigned frames) {
   const int64_t gain = GetGain();
   const int64_t pan = GetPan();
   int64_t peak = 0;
-  for (unsigned i = 0; i < frames; ++i) {
-    int64_t s = m_Work[i];
-    if (s == 0) continue;
-    int64_t v = (s * gain) >> 6;
-    if (v > peak) peak = v;
-    int16_t* frame = out + 2 * i;
-    if (pan == kCentrePan) {
-      v >>= 1;
-      frame[0] = Saturate(frame[0] + v);
-      frame[1] = Saturate(frame[1] + v);
-    } else {
-      frame[0] = Saturate(frame[0] + (((kPanMax - pan) * v) >> 8));
+  if (pan == kCentrePan) {
+    for (unsigned i = 0; i < frames; ++i) {
+      const int64_t v = (m_Work[i] * gain) >> 6;
+      peak = v > peak ? v : peak;
+      int16_t* frame = out + 2 * i;
+      frame[0] = Saturate(frame[0] + (v >> 1));
+      frame[1] = Saturate(frame[1] + (v >> 1));
+    }
+  } else {
+    const int64_t left = kPanMax - pan;
+    for (unsigned i = 0; i < frames; ++i) {
+      const int64_t v = (m_Work[i] * gain) >> 6;
+      peak = v > peak ? v : peak;
+      int16_t* frame = out + 2 * i;
+      frame[0] = Saturate(frame[0] + ((left * v) >> 8));
       frame[1] = Saturate(frame[1] + ((pan * v) >> 8));
     }
   }
