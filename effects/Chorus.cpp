@@ -110,7 +110,7 @@ void CChorus::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
   for (unsigned done = 0; done < count;) {
     const int n = static_cast<int>(count - done < CHUNK ? count - done : CHUNK);
     int32_t* x = buffer + done;
-    for (int j = 0; j < n; ++j) sweep[j] = lfo->Tick();
+    lfo->TickBlock(sweep, n);
     for (int j = 0; j < n; ++j) {
       const int32_t sample = x[j];
       int read = ((sweep[j] * w4) >> 15) - w4 + position - 1;

@@ -123,7 +123,7 @@ void CPhaser::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
     const int n = static_cast<int>(count - done < CHUNK ? count - done : CHUNK);
     int32_t* x = buffer + done;
     if (lfo) {
-      for (int j = 0; j < n; ++j) sweep[j] = lfo->Tick();
+      lfo->TickBlock(sweep, n);
     } else {
       for (int j = 0; j < n; ++j) sweep[j] = 0;
     }

@@ -90,10 +90,31 @@ int CLfo::HeldRandom(int tableValue) {
   return m_Held;
 }
 
-void CLfo::Fill(int* buffer, int n) {
-  for (int i = 0; i < n; ++i) {
-    WrapPhase();
-    buffer[i] = Value(m_Phase >> PHASE_BITS);
-    Advance();
+template <bool CountCycles>
+void CLfo::Run(int* buffer, int n) {
+  // Without a table every value is 0 and the random shape draws as it goes:
+  // both take the plain path.
+  if (!m_Table || m_Shape == LFO_RANDOM) {
+    for (int i = 0; i < n; ++i) {
+      WrapPhase();
+      buffer[i] = Value(m_Phase >> PHASE_BITS);
+      if (Advance() && CountCycles) ++m_Cycles;
+    }
+    return;
   }
+  const int length = m_Length, increment = m_Increment;
+  int phase = m_Phase, cycles = 0;
+  for (int i = 0; i < n; ++i) {
+    phase = WrappedLfoPhase(phase, length);
+    buffer[i] = TableValue(phase >> PHASE_BITS, phase);
+    bool wrapped;
+    phase = AdvancedLfoPhase(phase, increment, length, &wrapped);
+    if (CountCycles && wrapped) ++cycles;
+  }
+  m_Phase = phase;
+  if (CountCycles) m_Cycles += cycles;
 }
+
+void CLfo::Fill(int* buffer, int n) { Run<false>(buffer, n); }
+
+void CLfo::TickBlock(int* buffer, int n) { Run<true>(buffer, n); }

@@ -29,6 +29,8 @@ public:
   int Tick();
   // n values as Tick gives them, without counting cycles.
   void Fill(int* buffer, int n);
+  // n values exactly as n calls of Tick give them, cycles counted.
+  void TickBlock(int* buffer, int n);
   int TableLength() const { return m_Length >> PHASE_BITS; }
   const int* Table() const { return m_Table; }
 
@@ -46,18 +48,37 @@ public:
 private:
   void BuildTable(bool unipolar);
   int HeldRandom(int tableValue);
+  // The table value at `phase` (17.15), interpolated when asked for.
+  int TableValue(int index, int phase) const;
   void WrapPhase();
   bool Advance();
+  // The block loop behind Fill and TickBlock; the phase is kept local so that
+  // writing the values cannot force it back to memory every sample.
+  template <bool CountCycles>
+  void Run(int* buffer, int n);
 };
 
-// Value, Tick and the phase steps run for every sample of every LFO user, so
-// they are inline.
-inline int CLfo::Value(int index) {
-  if (!m_Table) return 0;
+// A phase written from outside brought back inside the table.
+inline int WrappedLfoPhase(int phase, int length) {
+  return (phase < 0 || phase >= length) ? ((phase % length) + length) % length : phase;
+}
+
+// The phase one sample on, wrapped with a modulo so that any increment stays
+// inside the table; `wrapped` tells whether a cycle was completed.
+inline int AdvancedLfoPhase(int phase, int increment, int length, bool* wrapped) {
+  int64_t next = static_cast<int64_t>(phase) + increment;
+  *wrapped = next >= length || next < 0;
+  if (*wrapped) {
+    next %= length;
+    if (next < 0) next += length;
+  }
+  return static_cast<int>(next);
+}
+
+inline int CLfo::TableValue(int index, int phase) const {
   int v = m_Table[index];
-  if (m_Shape == LFO_RANDOM) return HeldRandom(v);
   if (!m_Interpolate) return v;
-  int f = m_Phase & ((1 << PHASE_BITS) - 1);
+  int f = phase & ((1 << PHASE_BITS) - 1);
   int next = index + 1;
   if (next >= TableLength()) next = 0;
   int64_t mixed = static_cast<int64_t>(v) * ((1 << PHASE_BITS) - f) +
@@ -65,21 +86,20 @@ inline int CLfo::Value(int index) {
   return static_cast<int>(mixed >> PHASE_BITS);
 }
 
-// Keeps a phase written from outside inside the table.
-inline void CLfo::WrapPhase() {
-  if (m_Phase < 0 || m_Phase >= m_Length) m_Phase = ((m_Phase % m_Length) + m_Length) % m_Length;
+// Value, Tick and the phase steps run for every sample of every LFO user, so
+// they are inline.
+inline int CLfo::Value(int index) {
+  if (!m_Table) return 0;
+  if (m_Shape == LFO_RANDOM) return HeldRandom(m_Table[index]);
+  return TableValue(index, m_Phase);
 }
 
-// Moves the phase on by one sample, wrapping with a modulo so that any
-// increment stays inside the table; true when a cycle was completed.
+inline void CLfo::WrapPhase() { m_Phase = WrappedLfoPhase(m_Phase, m_Length); }
+
+// Moves the phase on by one sample; true when a cycle was completed.
 inline bool CLfo::Advance() {
-  int64_t phase = static_cast<int64_t>(m_Phase) + m_Increment;
-  bool wrapped = phase >= m_Length || phase < 0;
-  if (wrapped) {
-    phase %= m_Length;
-    if (phase < 0) phase += m_Length;
-  }
-  m_Phase = static_cast<int>(phase);
+  bool wrapped;
+  m_Phase = AdvancedLfoPhase(m_Phase, m_Increment, m_Length, &wrapped);
   return wrapped;
 }
 
