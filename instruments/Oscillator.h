@@ -26,6 +26,11 @@ public:
   void Detach() { m_Data = nullptr; }
   // One output sample; `extra` is added to this sample's phase increment.
   int Tick(int extra, bool interpolate);
+  // n samples exactly as n calls of Tick give them, with extra[i] for sample i.
+  template <bool Interpolate>
+  void TickBlock(int* out, const int* extra, int n);
+  // True when the oscillator can stop a voice: a sample played once.
+  bool CanFinish() const { return m_Data && m_LoopMode == LOOP_NONE; }
 
   double m_BaseInc = 0.0;  // increment x output rate, without glide or bend
   double m_OutRate = 0.0;  // 0 while the slot is unused
@@ -65,4 +70,46 @@ inline int COscillator::Tick(int extra, bool interpolate) {
   m_Pos += static_cast<int64_t>(m_Inc) + extra;
   m_Last = v;
   return v;
+}
+
+// The block form keeps the position local, so that writing the output cannot
+// force it back to memory every sample; a wrap goes through Wrap as Tick does.
+template <bool Interpolate>
+void COscillator::TickBlock(int* out, const int* extra, int n) {
+  if (!m_Data) {
+    for (int i = 0; i < n; ++i) out[i] = 0;
+    return;
+  }
+  const int16_t* data = m_Data;
+  const int64_t end = m_End;
+  const int64_t limit = m_LoopMode == LOOP_RANGE ? m_LoopEnd : m_End;
+  const int64_t inc = m_Inc;
+  int64_t pos = m_Pos;
+  int last = m_Last;
+  for (int i = 0; i < n; ++i) {
+    if (pos < 0 || pos >= limit) {
+      m_Pos = pos;
+      const bool playing = Wrap();
+      pos = m_Pos;
+      if (!playing) {
+        out[i] = 0;
+        continue;
+      }
+    }
+    const int64_t index = pos >> FRACTION_BITS;
+    int v;
+    if (Interpolate) {
+      int64_t next = pos + ONE;
+      if (next >= end) next -= end;
+      const int frac = static_cast<int>(pos & (ONE - 1));
+      v = (data[index] * (ONE - frac) + data[next >> FRACTION_BITS] * frac) >> FRACTION_BITS;
+    } else {
+      v = data[index];
+    }
+    pos += inc + extra[i];
+    last = v;
+    out[i] = v;
+  }
+  m_Pos = pos;
+  m_Last = last;
 }

@@ -233,33 +233,60 @@ void CPolySynth::ModulationChunk(const BlockSettings& s, int n, int* pm, int* cm
   }
 }
 
-void CPolySynth::RenderVoice(CVoice& voice, const BlockSettings& s, int32_t* out, int n) {
+// The voice goes through its chunk stage by stage, each stage a tight loop
+// with its state local. The envelopes do not depend on the signal, so taking
+// them apart from the oscillators gives the same samples as one pass would.
+void CPolySynth::RenderVoice(CVoice& voice, const BlockSettings& settings, int32_t* out, int n) {
+  static_assert(CHUNK <= CVoice::MAX_CHUNK, "a chunk must fit the voice's work arrays");
+  const BlockSettings s = settings;
   if (s.noise) FillNoise(m_Noise15, n, s.noise * NOISE_STEP);
-  const int64_t velocity = voice.m_Velocity;
-  // The filter feedback changes only with the cutoff (the resonance is the
-  // block's), and the envelope holds it for long stretches: divide on change.
-  int filterCutoff = 0;
-  int filterFeedback = s.filterOn ? ResonantFeedback(s.resonance, filterCutoff) : 0;
-  for (int i = 0; i < n; ++i) {
-    if (voice.m_AmpEnv.Finished()) {
-      voice.m_Free = true;
-      return;
-    }
-    int x = voice.Sample(s.lfo ? m_ModPm[i] : 0, s.interpolate);
-    if (voice.m_Free) return;  // a one-shot sample ended
-    if (s.noise) x += m_Noise15[i];
-    if (s.filterOn) {
-      int cutoff = (voice.m_FilterEnv.Tick() * s.cutoff) >> Q15;
+
+  // Amplitude gains up to the sample at which the envelope has finished,
+  // worked out on a copy: a one-shot sample may stop the voice sooner.
+  int gain[CHUNK];
+  CEnvelope amp = voice.m_AmpEnv;
+  int count = 0;
+  while (count < n && !amp.Finished()) gain[count++] = amp.Tick();
+
+  int x[CHUNK];
+  // Fewer than asked for when a one-shot sample ended.
+  const int done = voice.SampleBlock(x, s.lfo ? m_ModPm : nullptr, count, s.interpolate);
+  if (done == count) {
+    voice.m_AmpEnv = amp;
+    if (count < n) voice.m_Free = true;  // the envelope has finished
+  } else {
+    for (int i = 0; i < done; ++i) voice.m_AmpEnv.Tick();
+  }
+
+  if (s.noise) {
+    for (int i = 0; i < done; ++i) x[i] += m_Noise15[i];
+  }
+  if (s.filterOn) {
+    // The feedback changes only with the cutoff (the resonance is the
+    // block's), and the envelope holds it for long stretches: divide on change.
+    int filterCutoff = 0;
+    int filterFeedback = ResonantFeedback(s.resonance, filterCutoff);
+    ResonantFilterState filter = voice.m_Filter;
+    CEnvelope env = voice.m_FilterEnv;
+    for (int i = 0; i < done; ++i) {
+      int cutoff = (env.Tick() * s.cutoff) >> Q15;
       if (s.lfo) cutoff += m_ModCm[i];
       cutoff = std::min(cutoff, FILTER_MAX_CUTOFF);
       if (cutoff != filterCutoff) {
         filterCutoff = cutoff;
         filterFeedback = ResonantFeedback(s.resonance, cutoff);
       }
-      x = ResonantLowPassStep(voice.m_Filter, x, cutoff, filterFeedback);
+      x[i] = ResonantLowPassStep(filter, x[i], cutoff, filterFeedback);
     }
-    int64_t y = (static_cast<int64_t>(voice.m_AmpEnv.Tick()) * x) >> Q15;
-    if (s.lfo && s.tremolo) y = (m_ModAm[i] * y) >> Q15;
+    voice.m_Filter = filter;
+    voice.m_FilterEnv = env;
+  }
+
+  const int64_t velocity = voice.m_Velocity;
+  const bool tremolo = s.lfo && s.tremolo;
+  for (int i = 0; i < done; ++i) {
+    int64_t y = (static_cast<int64_t>(gain[i]) * x[i]) >> Q15;
+    if (tremolo) y = (m_ModAm[i] * y) >> Q15;
     out[i] += static_cast<int32_t>((velocity * y) >> LEVEL_SHIFT);
   }
 }

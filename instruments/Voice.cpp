@@ -30,6 +30,63 @@ void CVoice::Start(const VoiceSetup& setup) {
   m_Serial = setup.serial;
 }
 
+int CVoice::SampleBlock(int* out, const int* pm, int n, bool interpolate) {
+  if (n <= 0) return 0;
+  if (!pm) pm = ZeroExtra();
+  // A sample played once can end inside the chunk and stop the voice there;
+  // such a voice goes sample by sample.
+  bool canFinish = false;
+  for (int slot = 0; slot < m_OscCount; ++slot) canFinish = canFinish || m_Osc[slot].CanFinish();
+  if (canFinish || m_OscCount == 0) {
+    int done = 0;
+    for (; done < n; ++done) {
+      out[done] = Sample(pm[done], interpolate);
+      if (m_Free) break;
+    }
+    return done;
+  }
+  for (int slot = 0; slot < m_OscCount; ++slot) {
+    if (m_Osc[slot].m_Finished) {
+      m_Free = true;
+      return 0;
+    }
+  }
+  // Every oscillator keeps its own state, so each runs over the chunk in turn.
+  int fm[MAX_CHUNK], second[MAX_CHUNK];
+  const int* firstExtra = pm;
+  if (m_Fm) {
+    Tick(m_Osc[FM_SLOT], fm, ZeroExtra(), n, interpolate);
+    const int level = m_Osc[FM_SLOT].m_Level;
+    for (int i = 0; i < n; ++i) fm[i] = pm[i] + ((level * fm[i]) >> LEVEL_SHIFT);
+    firstExtra = fm;
+  }
+  Tick(m_Osc[0], out, firstExtra, n, interpolate);
+  const int level0 = m_Osc[0].m_Level;
+  if (m_OscCount == 2) {
+    Tick(m_Osc[1], second, pm, n, interpolate);
+    const int level1 = m_Osc[1].m_Level;
+    for (int i = 0; i < n; ++i) out[i] = (level0 * out[i] + level1 * second[i]) >> LEVEL_SHIFT;
+  } else {
+    for (int i = 0; i < n; ++i) out[i] = (level0 * out[i]) >> LEVEL_SHIFT;
+  }
+  if (m_Fm) {
+    for (int i = 0; i < n; ++i) out[i] = std::clamp(out[i], -32768, 32767);
+  }
+  return n;
+}
+
+void CVoice::Tick(COscillator& osc, int* out, const int* extra, int n, bool interpolate) {
+  if (interpolate)
+    osc.TickBlock<true>(out, extra, n);
+  else
+    osc.TickBlock<false>(out, extra, n);
+}
+
+const int* CVoice::ZeroExtra() {
+  static const int zero[MAX_CHUNK] = {};
+  return zero;
+}
+
 void CVoice::Glide() {
   for (int slot = 0; slot < OSC_COUNT; ++slot) {
     if (InUse(slot)) m_Osc[slot].Glide();

@@ -36,6 +36,11 @@ public:
   // One sample of the oscillators with pitch modulation `pm` (20.12 units
   // added to the increments).
   int Sample(int pm, bool interpolate);
+  // Up to n samples (at most MAX_CHUNK) exactly as n calls of Sample give
+  // them, pm[i] for sample i (no pm: 0); stops where Sample would free the voice and
+  // returns how many samples were made.
+  int SampleBlock(int* out, const int* pm, int n, bool interpolate);
+  static constexpr int MAX_CHUNK = 256;
   // True for the oscillator slots that the current note uses.
   bool InUse(int slot) const { return slot == FM_SLOT ? m_Fm : slot < m_OscCount; }
   void Glide();
@@ -53,6 +58,10 @@ public:
   ResonantFilterState m_Filter;
   COscillator m_Osc[OSC_COUNT];
   bool m_Fm = false;
+
+private:
+  static void Tick(COscillator& osc, int* out, const int* extra, int n, bool interpolate);
+  static const int* ZeroExtra();
 };
 
 // Inline: it runs for every sounding voice and sample.
