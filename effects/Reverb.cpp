@@ -114,14 +114,24 @@ int CReverb::ProcessSample(int sample) {
 // Runs one comb over a chunk and adds its echoes to `sum`. The combs do not
 // feed each other, so taking them one at a time over the chunk gives the same
 // samples as taking all six per sample, with the comb's state in registers.
+// The chunk goes in runs that end where the line wraps, so no sample tests
+// for the wrap; inside a run every cell is read before it is written.
 void CReverb::RunComb(int comb, const int32_t* input, int64_t* sum, int n, int length, int gain) {
   int32_t* cells = m_Buffer[comb].data();
+  // A line of no samples stays on its first cell, as a line of one does.
+  if (length < 1) length = 1;
   int position = m_Position[comb];
-  for (int j = 0; j < n; ++j) {
-    if (++position >= length) position = 0;
-    const int32_t echo = cells[position];
-    cells[position] = Saturate32(input[j] + ((static_cast<int64_t>(echo) * gain) >> 12));
-    sum[j] += echo;
+  for (int j = 0; j < n;) {
+    const int start = position + 1 >= length ? 0 : position + 1;
+    const int run = n - j < length - start ? n - j : length - start;
+    int32_t* cell = cells + start;
+    for (int k = 0; k < run; ++k) {
+      const int32_t echo = cell[k];
+      cell[k] = Saturate32(input[j + k] + ((static_cast<int64_t>(echo) * gain) >> 12));
+      sum[j + k] += echo;
+    }
+    position = start + run - 1;
+    j += run;
   }
   m_Position[comb] = position;
 }
