@@ -28,6 +28,9 @@ public:
   // One sample; the level as a gain 0..32767. Inline: it runs twice per
   // voice and sample.
   int Tick();
+  // Gains as Tick gives them, one per sample until the envelope has finished
+  // or n are made; returns how many were made.
+  int TickUntilFinished(int* gains, int n);
 
   int m_AttackStep = 65535;
   int m_DecayStep = 65535;
@@ -78,4 +81,19 @@ inline int CEnvelope::Tick() {
       break;
   }
   return m_Level >> LEVEL_TO_GAIN_SHIFT;
+}
+
+inline int CEnvelope::TickUntilFinished(int* gains, int n) {
+  int count = 0;
+  while (count < n && m_State != FINISHED) {
+    if (m_State == SUSTAIN && m_Gate != 0) {
+      // A held note keeps its level until it is released, which happens
+      // between blocks: the rest of the run is that level.
+      const int gain = m_Level >> LEVEL_TO_GAIN_SHIFT;
+      while (count < n) gains[count++] = gain;
+      break;
+    }
+    gains[count++] = Tick();
+  }
+  return count;
 }

@@ -245,8 +245,7 @@ void CPolySynth::RenderVoice(CVoice& voice, const BlockSettings& settings, int32
   // worked out on a copy: a one-shot sample may stop the voice sooner.
   int gain[CHUNK];
   CEnvelope amp = voice.m_AmpEnv;
-  int count = 0;
-  while (count < n && !amp.Finished()) gain[count++] = amp.Tick();
+  const int count = amp.TickUntilFinished(gain, n);
 
   int x[CHUNK];
   // Fewer than asked for when a one-shot sample ended.
