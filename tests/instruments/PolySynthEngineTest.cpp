@@ -15,29 +15,13 @@
 #include "platform/Clock.h"
 #include "platform/WaveOut.h"
 
+#include "support/CaptureSink.h"
+
 namespace {
 
 constexpr int RATE = 44100;
 
-class Capture {
-public:
-  static void Sink(void* context, const int16_t* data, uint32_t count) {
-    auto* self = static_cast<Capture*>(context);
-    std::lock_guard<std::mutex> guard(self->m_Mutex);
-    self->m_Samples.insert(self->m_Samples.end(), data, data + count);
-    self->m_Grown.notify_all();
-  }
-  std::vector<int16_t> First(size_t count) {
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Grown.wait_for(lock, std::chrono::seconds(30), [&] { return m_Samples.size() >= count; });
-    return std::vector<int16_t>(m_Samples.begin(), m_Samples.begin() + std::min(count, m_Samples.size()));
-  }
-
-private:
-  std::mutex m_Mutex;
-  std::condition_variable m_Grown;
-  std::vector<int16_t> m_Samples;
-};
+using Capture = CCaptureSink;
 
 // Frequency of a falling saw from the spacing of its upward jumps (steps of
 // more than half its peak-to-peak swing).
