@@ -102,11 +102,13 @@ void CLfo::Run(int* buffer, int n) {
     }
     return;
   }
-  const int length = m_Length, increment = m_Increment;
+  const int length = m_Length, increment = m_Increment, tableLength = TableLength();
+  const int* table = m_Table;
+  const bool interpolate = m_Interpolate;
   int phase = m_Phase, cycles = 0;
   for (int i = 0; i < n; ++i) {
     phase = WrappedLfoPhase(phase, length);
-    buffer[i] = TableValue(phase >> PHASE_BITS, phase);
+    buffer[i] = LfoTableValue(table, tableLength, phase >> PHASE_BITS, phase, interpolate);
     bool wrapped;
     phase = AdvancedLfoPhase(phase, increment, length, &wrapped);
     if (CountCycles && wrapped) ++cycles;

@@ -75,15 +75,21 @@ inline int AdvancedLfoPhase(int phase, int increment, int length, bool* wrapped)
   return static_cast<int>(next);
 }
 
-inline int CLfo::TableValue(int index, int phase) const {
-  int v = m_Table[index];
-  if (!m_Interpolate) return v;
-  int f = phase & ((1 << PHASE_BITS) - 1);
+// The value of `table` (of `length` entries) at `phase` (17.15), index
+// being phase >> 15; interpolated towards the next entry when asked for.
+inline int LfoTableValue(const int* table, int length, int index, int phase, bool interpolate) {
+  int v = table[index];
+  if (!interpolate) return v;
+  int f = phase & ((1 << CLfo::PHASE_BITS) - 1);
   int next = index + 1;
-  if (next >= TableLength()) next = 0;
-  int64_t mixed = static_cast<int64_t>(v) * ((1 << PHASE_BITS) - f) +
-                  static_cast<int64_t>(m_Table[next]) * f;
-  return static_cast<int>(mixed >> PHASE_BITS);
+  if (next >= length) next = 0;
+  int64_t mixed = static_cast<int64_t>(v) * ((1 << CLfo::PHASE_BITS) - f) +
+                  static_cast<int64_t>(table[next]) * f;
+  return static_cast<int>(mixed >> CLfo::PHASE_BITS);
+}
+
+inline int CLfo::TableValue(int index, int phase) const {
+  return LfoTableValue(m_Table, TableLength(), index, phase, m_Interpolate);
 }
 
 // Value, Tick and the phase steps run for every sample of every LFO user, so
