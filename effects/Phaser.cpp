@@ -89,10 +89,11 @@ inline int CPhaser::Step(Run& run, int sample, int sweep, int64_t feedback, int6
     run.coefficient = ((Q14_ONE - centre) << 14) / (centre + Q14_ONE);
   }
   const int64_t c = run.coefficient;
+  const int64_t negated = -c;  // (-c) x v is -(c x v), one step shorter
   int64_t v = sample + ((static_cast<int64_t>(run.feedback) * feedback) >> 6);
   int64_t y = 0;
   for (int i = 0; i < STAGES; ++i) {
-    y = Saturate32(run.state[i] + ((-(c * v)) >> 14));
+    y = Saturate32(run.state[i] + ((negated * v) >> 14));
     run.state[i] = Saturate32(v + ((c * y) >> 14));
     v = y;
   }
