@@ -48,14 +48,29 @@ void CDistortion::SetType(int type) {
   m_Threshold.store(static_cast<int>(std::pow(2.0, -8.0 * p * p) * 32768.0), std::memory_order_relaxed);
 }
 
-int CDistortion::ProcessSample(int sample) {
-  const int threshold = m_Threshold.load(std::memory_order_relaxed);
+namespace {
+
+// The wet sample: cut at the threshold (from above only), doubled.
+inline int32_t Distort(int sample, int threshold) {
   const int64_t limited = sample <= threshold ? sample : threshold;
   return Saturate32(limited * 2);
 }
 
+}  // namespace
+
+int CDistortion::ProcessSample(int sample) {
+  return Distort(sample, m_Threshold.load(std::memory_order_relaxed));
+}
+
 void CDistortion::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
-  MixWetDry(*this, buffer, count, amount);
+  // Settings change between blocks (controller replays run on this thread
+  // before the block), so one read per block sees what every sample would.
+  const int threshold = m_Threshold.load(std::memory_order_relaxed);
+  for (unsigned i = 0; i < count; ++i) {
+    const int32_t x = buffer[i];
+    const int64_t mixed = static_cast<int64_t>(Distort(x, threshold)) * amount + static_cast<int64_t>(x) * (64 - amount);
+    buffer[i] = static_cast<int32_t>(mixed >> 6);
+  }
 }
 
 bool CDistortion::HandleEvent(CWidget* widget) {
