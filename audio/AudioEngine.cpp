@@ -20,7 +20,11 @@ constexpr uint32_t kStopDrainMs = 500;    // lets the device finish with the blo
 void Settle(uint32_t ms) {
   if (WaveOutNeedsSettling()) SleepMs(ms);
 }
-constexpr uint32_t kMessageWaitMs = 1;    // the quit event is checked between batches
+// The quit event is checked between batches. Blocks come back every 4 ms and
+// Stop posts a wake-up, so a longer wait never delays anything; it only spares
+// the idle studio a thousand timer wake-ups a second.
+constexpr uint32_t kMessageWaitMs = 20;
+constexpr uint32_t kWakeMessage = 0;  // not a block-done message: the batch runs the tick only
 constexpr uint16_t kLabelFlags = 1;
 constexpr uint16_t kSliderFlags = 128;
 constexpr uint16_t kSliderLength = 120;
@@ -133,6 +137,7 @@ void CAudioEngine::QueueFirstPass() {
 void CAudioEngine::EndThread() {
   m_Quitting.store(true, std::memory_order_relaxed);
   m_QuitEvent.Set();
+  PostThreadMessage(m_Thread.GetId(), kWakeMessage, 0, 0);
   m_Thread.Resume();
   m_StoppedEvent.Wait(CEvent::kInfinite);
   m_Thread.Join();
