@@ -233,58 +233,99 @@ void CPolySynth::ModulationChunk(const BlockSettings& s, int n, int* pm, int* cm
   }
 }
 
-// The voice goes through its chunk stage by stage, each stage a tight loop
-// with its state local. The envelopes do not depend on the signal, so taking
-// them apart from the oscillators gives the same samples as one pass would.
-void CPolySynth::RenderVoice(CVoice& voice, const BlockSettings& settings, int32_t* out, int n) {
+// The voices go through a chunk stage by stage, each stage a tight loop with
+// its state local. The envelopes do not depend on the signal and the voices
+// do not depend on each other, so the stages give the same samples as one
+// pass per voice and sample would.
+void CPolySynth::PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk& chunk, int n) {
   static_assert(CHUNK <= CVoice::MAX_CHUNK, "a chunk must fit the voice's work arrays");
-  const BlockSettings s = settings;
+  chunk.voice = &voice;
   if (s.noise) FillNoise(m_Noise15, n, s.noise * NOISE_STEP);
 
   // Amplitude gains up to the sample at which the envelope has finished,
   // worked out on a copy: a one-shot sample may stop the voice sooner.
-  int gain[CHUNK];
   CEnvelope amp = voice.m_AmpEnv;
-  const int count = amp.TickUntilFinished(gain, n);
+  const int count = amp.TickUntilFinished(chunk.gain, n);
 
-  int x[CHUNK];
   // Fewer than asked for when a one-shot sample ended.
-  const int done = voice.SampleBlock(x, s.lfo ? m_ModPm : nullptr, count, s.interpolate);
+  const int done = voice.SampleBlock(chunk.x, s.lfo ? m_ModPm : nullptr, count, s.interpolate);
   if (done == count) {
     voice.m_AmpEnv = amp;
     if (count < n) voice.m_Free = true;  // the envelope has finished
   } else {
     for (int i = 0; i < done; ++i) voice.m_AmpEnv.Tick();
   }
-
+  chunk.done = done;
   if (s.noise) {
-    for (int i = 0; i < done; ++i) x[i] += m_Noise15[i];
+    for (int i = 0; i < done; ++i) chunk.x[i] += m_Noise15[i];
   }
-  if (s.filterOn) {
-    // The feedback changes only with the cutoff (the resonance is the
-    // block's), and the envelope holds it for long stretches: divide on change.
-    int filterCutoff = 0;
-    int filterFeedback = ResonantFeedback(s.resonance, filterCutoff);
-    ResonantFilterState filter = voice.m_Filter;
-    CEnvelope env = voice.m_FilterEnv;
-    for (int i = 0; i < done; ++i) {
-      int cutoff = (env.Tick() * s.cutoff) >> Q15;
-      if (s.lfo) cutoff += m_ModCm[i];
-      cutoff = std::min(cutoff, FILTER_MAX_CUTOFF);
-      if (cutoff != filterCutoff) {
-        filterCutoff = cutoff;
-        filterFeedback = ResonantFeedback(s.resonance, cutoff);
-      }
-      x[i] = ResonantLowPassStep(filter, x[i], cutoff, filterFeedback);
+}
+
+namespace {
+
+// One voice's filter over a chunk, its state held local. The feedback changes
+// only with the cutoff (the resonance is the block's), and the envelope holds
+// it for long stretches: it is divided out on change.
+struct FilterPass {
+  FilterPass(CVoice& voice, int* samples, int resonance)
+      : state(voice.m_Filter), env(voice.m_FilterEnv), feedback(ResonantFeedback(resonance, 0)), x(samples) {}
+
+  void Step(int i, int baseCutoff, int resonance, const int* cm) {
+    int c = (env.Tick() * baseCutoff) >> Q15;
+    if (cm) c += cm[i];
+    c = std::min(c, FILTER_MAX_CUTOFF);
+    if (c != cutoff) {
+      cutoff = c;
+      feedback = ResonantFeedback(resonance, c);
     }
-    voice.m_Filter = filter;
+    x[i] = ResonantLowPassStep(state, x[i], c, feedback);
+  }
+
+  void Store(CVoice& voice) const {
+    voice.m_Filter = state;
     voice.m_FilterEnv = env;
   }
 
-  const int64_t velocity = voice.m_Velocity;
+  ResonantFilterState state;
+  CEnvelope env;
+  int cutoff = 0;
+  int feedback;
+  int* x;
+};
+
+}  // namespace
+
+// Each filter sample waits on the one before, so two voices are filtered side
+// by side: the processor works on one while the other waits.
+void CPolySynth::FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int count) {
+  const int* cm = s.lfo ? m_ModCm : nullptr;
+  for (int k = 0; k < count; k += 2) {
+    VoiceChunk& first = chunks[k];
+    FilterPass a(*first.voice, first.x, s.resonance);
+    if (k + 1 == count) {
+      for (int i = 0; i < first.done; ++i) a.Step(i, s.cutoff, s.resonance, cm);
+      a.Store(*first.voice);
+      break;
+    }
+    VoiceChunk& second = chunks[k + 1];
+    FilterPass b(*second.voice, second.x, s.resonance);
+    const int both = std::min(first.done, second.done);
+    for (int i = 0; i < both; ++i) {
+      a.Step(i, s.cutoff, s.resonance, cm);
+      b.Step(i, s.cutoff, s.resonance, cm);
+    }
+    for (int i = both; i < first.done; ++i) a.Step(i, s.cutoff, s.resonance, cm);
+    for (int i = both; i < second.done; ++i) b.Step(i, s.cutoff, s.resonance, cm);
+    a.Store(*first.voice);
+    b.Store(*second.voice);
+  }
+}
+
+void CPolySynth::AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out) {
+  const int64_t velocity = chunk.voice->m_Velocity;
   const bool tremolo = s.lfo && s.tremolo;
-  for (int i = 0; i < done; ++i) {
-    int64_t y = (static_cast<int64_t>(gain[i]) * x[i]) >> Q15;
+  for (int i = 0; i < chunk.done; ++i) {
+    int64_t y = (static_cast<int64_t>(chunk.gain[i]) * chunk.x[i]) >> Q15;
     if (tremolo) y = (m_ModAm[i] * y) >> Q15;
     out[i] += static_cast<int32_t>((velocity * y) >> LEVEL_SHIFT);
   }
@@ -319,9 +360,12 @@ bool CPolySynth::Render(int32_t* buffer, unsigned count) {
     int32_t* out = buffer + done;
     std::fill(out, out + n, 0);
     if (s.lfo) ModulationChunk(s, n, m_ModPm, m_ModCm, m_ModAm);
+    int prepared = 0;
     for (int v = 0; v < sounding; ++v) {
-      if (m_Voice[v] && !m_Voice[v]->m_Free) RenderVoice(*m_Voice[v], s, out, n);
+      if (m_Voice[v] && !m_Voice[v]->m_Free) PrepareVoice(*m_Voice[v], s, m_Chunks[prepared++], n);
     }
+    if (s.filterOn) FilterVoices(s, m_Chunks, prepared);
+    for (int k = 0; k < prepared; ++k) AddVoice(s, m_Chunks[k], out);
     done += static_cast<unsigned>(n);
   }
   return true;

@@ -117,7 +117,16 @@ private:
   void SetAftertouch(int value);
   void SetTransposeFromPage(int osc, int changedId, float value);
   void ModulationChunk(const BlockSettings& s, int n, int* pm, int* cm, int* am);
-  void RenderVoice(CVoice& voice, const BlockSettings& s, int32_t* out, int n);
+  // One sounding voice's chunk between the stages of a pass.
+  struct VoiceChunk {
+    CVoice* voice;
+    int done;  // samples made; fewer than the chunk once the voice has ended
+    int gain[CHUNK];
+    int x[CHUNK];
+  };
+  void PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk& chunk, int n);
+  void FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int count);
+  void AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out);
   bool HandleVoiceEvent(int id, float value, int whole, bool controller);
   bool HandleLfoEvent(int id, float value, int whole);
 
@@ -126,4 +135,5 @@ private:
   int m_WorkA[CHUNK], m_WorkB[CHUNK];
   int m_ModPm[CHUNK], m_ModCm[CHUNK], m_ModAm[CHUNK];
   int m_Noise15[CHUNK];
+  VoiceChunk m_Chunks[SYNTH_VOICES];
 };
