@@ -432,7 +432,7 @@ void CPolySynth::SetPolyMode(int mode) {
 
 namespace {
 
-void StoreEnvelope(Relaxed<double>* target, double a, double d, double s, double r) {
+void StoreEnvelope(RelaxedAtomic<double>* target, double a, double d, double s, double r) {
   target[0] = ClampFinite(a, 0.0, MAX_STAGE_SECONDS);
   target[1] = ClampFinite(d, 0.0, MAX_STAGE_SECONDS);
   target[2] = ClampFinite(s, 0.0, 1.0);

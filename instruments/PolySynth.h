@@ -4,7 +4,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Lfo.h"
 #include "instruments/Ramp.h"
-#include "instruments/RelaxedAtomic.h"
+#include "platform/RelaxedAtomic.h"
 #include "instruments/Sample.h"
 #include "instruments/SynthPatch.h"
 #include "instruments/Voice.h"
@@ -63,31 +63,31 @@ public:
 
   // Sound fields (the page values live in m_Params).
   CSample m_WaveTable[SYNTH_WAVE_TABLES];  // sine, square, saw, triangle
-  Relaxed<uint8_t> m_Wave[OSC_COUNT];
-  Relaxed<CSample*> m_Source[OSC_COUNT];
-  Relaxed<double> m_Transpose[OSC_COUNT];
-  Relaxed<int> m_Level[OSC_COUNT];
+  RelaxedAtomic<uint8_t> m_Wave[OSC_COUNT];
+  RelaxedAtomic<CSample*> m_Source[OSC_COUNT];
+  RelaxedAtomic<double> m_Transpose[OSC_COUNT];
+  RelaxedAtomic<int> m_Level[OSC_COUNT];
   std::unique_ptr<CLfo> m_Lfo;
   std::unique_ptr<CRamp> m_LfoRamp;
-  Relaxed<double> m_AmpEnv[4];
-  Relaxed<double> m_FilterEnv[4];
-  Relaxed<float> m_LfoSpeed{0.0f};
-  Relaxed<int> m_Vibrato{0};
-  Relaxed<int> m_Tremolo{0};
-  Relaxed<int> m_WahWah{0};
-  Relaxed<int> m_LfoAttack{0};
-  Relaxed<int> m_LfoShape{LFO_SINE};
-  Relaxed<int> m_Resonance{0};
-  Relaxed<int> m_Cutoff{1000};
-  Relaxed<double> m_PitchBend{0.0};
-  Relaxed<int> m_BendRange{2};
-  Relaxed<int> m_Portamento{0};
-  Relaxed<int> m_Noise{0};
+  RelaxedAtomic<double> m_AmpEnv[4];
+  RelaxedAtomic<double> m_FilterEnv[4];
+  RelaxedAtomic<float> m_LfoSpeed{0.0f};
+  RelaxedAtomic<int> m_Vibrato{0};
+  RelaxedAtomic<int> m_Tremolo{0};
+  RelaxedAtomic<int> m_WahWah{0};
+  RelaxedAtomic<int> m_LfoAttack{0};
+  RelaxedAtomic<int> m_LfoShape{LFO_SINE};
+  RelaxedAtomic<int> m_Resonance{0};
+  RelaxedAtomic<int> m_Cutoff{1000};
+  RelaxedAtomic<double> m_PitchBend{0.0};
+  RelaxedAtomic<int> m_BendRange{2};
+  RelaxedAtomic<int> m_Portamento{0};
+  RelaxedAtomic<int> m_Noise{0};
   std::unique_ptr<CVoice> m_Voice[SYNTH_VOICES];
-  Relaxed<bool> m_Mono{true};
-  Relaxed<bool> m_FilterOn{false};
-  Relaxed<bool> m_AmpEnvOn{false};
-  Relaxed<bool> m_LfoOn{false};
+  RelaxedAtomic<bool> m_Mono{true};
+  RelaxedAtomic<bool> m_FilterOn{false};
+  RelaxedAtomic<bool> m_AmpEnvOn{false};
+  RelaxedAtomic<bool> m_LfoOn{false};
   uint8_t m_LastNote = 0;
   unsigned m_NoteSerial = 0;
 
@@ -130,7 +130,7 @@ private:
   bool HandleVoiceEvent(int id, float value, int whole, bool controller);
   bool HandleLfoEvent(int id, float value, int whole);
 
-  Relaxed<bool> m_Ready{false};
+  RelaxedAtomic<bool> m_Ready{false};
   // Work arrays of the LFO path, part of the object so Render never allocates.
   int m_WorkA[CHUNK], m_WorkB[CHUNK];
   int m_ModPm[CHUNK], m_ModCm[CHUNK], m_ModAm[CHUNK];

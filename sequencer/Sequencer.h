@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "sequencer/PlayList.h"
-#include "sequencer/RelaxedAtomic.h"
+#include "platform/RelaxedAtomic.h"
 #include "sequencer/SequencerTargets.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"

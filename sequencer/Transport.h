@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "sequencer/RelaxedAtomic.h"
+#include "platform/RelaxedAtomic.h"
 
 // Play states.
 constexpr int TRANSPORT_STOPPED = 1;

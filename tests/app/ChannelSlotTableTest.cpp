@@ -93,7 +93,7 @@ TEST_F(ChannelSlotTableTest, SynthesizerToPadSynthTakesTheTypeFourDefaultsAndBui
   EXPECT_EQ(pad->m_Cutoff, 16000);
   EXPECT_FALSE(pad->m_Mono);
   EXPECT_FALSE(pad->m_FilterOn);
-  EXPECT_EQ(pad->m_Source[1].Get(), nullptr);  // OSC2 "None"
+  EXPECT_EQ(pad->m_Source[1].load(), nullptr);  // OSC2 "None"
   EXPECT_DOUBLE_EQ(pad->m_AmpEnv[3], 0.5);
   EXPECT_GT(pad->m_Table.m_Length, 0u);  // the pad table was built
   EXPECT_NE(pad->m_Table.m_Data, nullptr);

@@ -46,7 +46,7 @@ TEST(InstrumentFactory, SampleFamilyColumnOnTheSharedEngine) {
   for (const Expected& e : DEFAULTS) EXPECT_FLOAT_EQ(synth.GetParam(e.id), e.type2) << "id " << e.id;
   EXPECT_FALSE(synth.m_Mono);
   EXPECT_FALSE(synth.m_FilterOn);
-  EXPECT_EQ(synth.m_Source[1].Get(), nullptr);
+  EXPECT_EQ(synth.m_Source[1].load(), nullptr);
 }
 
 TEST(InstrumentFactory, TypeThreeIsTheDrumMachine) {

@@ -111,8 +111,8 @@ TEST_F(PadSynthTest, OneHarmonicMakesOneBandAroundItsFrequencyAndSoundsAtIt) {
   ASSERT_EQ(pad.m_Table.m_Length, static_cast<unsigned>(N));
   EXPECT_EQ(pad.m_Table.m_LoopMode, LOOP_WHOLE);
   EXPECT_EQ(pad.m_Table.m_RootFreq, 440);
-  EXPECT_EQ(pad.m_Source[0].Get(), &pad.m_Table);
-  EXPECT_EQ(pad.m_Source[1].Get(), nullptr);
+  EXPECT_EQ(pad.m_Source[0].load(), &pad.m_Table);
+  EXPECT_EQ(pad.m_Source[1].load(), nullptr);
   const std::vector<double> table = Power(TableSamples(pad));
   EXPECT_NEAR(StrongestBin(table), 440.0 / BIN_HZ, 2.0);
   // Nothing outside the band.
@@ -273,7 +273,7 @@ TEST_F(PadSynthTest, PatchRoundTripKeepsHarmonicThirtyTwoOfTheLoadingPad) {
   EXPECT_EQ(copy.m_Octave, -2);
   EXPECT_EQ(copy.m_Cutoff, 9999);
   EXPECT_EQ(copy.m_Table.m_Length, static_cast<unsigned>(N));
-  EXPECT_EQ(copy.m_Source[0].Get(), &copy.m_Table);
+  EXPECT_EQ(copy.m_Source[0].load(), &copy.m_Table);
 }
 
 TEST_F(PadSynthTest, BodyValuesOutsideThePagesRangesAreBroughtInside) {
@@ -375,8 +375,8 @@ TEST_F(PadSynthTest, SlotTypeFourBuildsItsTableAfterTheDefaults) {
   EXPECT_STREQ(p->m_PatchType->pattern, "*.pad");
   EXPECT_EQ(g_Statuses, std::vector<std::string>{"Working"});
   EXPECT_EQ(p->m_Table.m_Length, static_cast<unsigned>(N));
-  EXPECT_EQ(p->m_Source[0].Get(), &p->m_Table);
-  EXPECT_EQ(p->m_Source[1].Get(), nullptr);
+  EXPECT_EQ(p->m_Source[0].load(), &p->m_Table);
+  EXPECT_EQ(p->m_Source[1].load(), nullptr);
   EXPECT_EQ(p->m_Cutoff, 16000);
   DeleteInstrument(instrument, INSTRUMENT_PADSYNTH);
 }

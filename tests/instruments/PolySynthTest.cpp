@@ -429,7 +429,7 @@ TEST_F(PolySynthTest, OscSampleIsConvertedAndPlayedAtItsRoot) {
   EXPECT_EQ(sample.m_Length, 1000u);
   EXPECT_EQ(sample.SampleAt(0), (192 - 128) * 256);
   EXPECT_EQ(synth.GetParam(1), 1.0);  // OSC1 shows "None"
-  EXPECT_EQ(synth.m_Source[0].Get(), &sample);
+  EXPECT_EQ(synth.m_Source[0].load(), &sample);
 
   // A falling ramp of 100 samples tagged 441 Hz plays note 69 at 440 Hz
   // (less the truncation of the 20.12 increment, 4086 for 4086.7).

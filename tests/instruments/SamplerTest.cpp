@@ -241,7 +241,7 @@ TEST_F(SamplerTest, LoadButtonTakesLoopAndUnityNoteFromTheSamplerChunk) {
                                                  .Chunk("smpl", Smpl(60, c.start, c.lastSample)).Bytes());
     Send(s, 51);
     ASSERT_EQ(s.m_Sample.m_Length, 6000u) << c.name;
-    EXPECT_EQ(s.m_Source[0].Get(), &s.m_Sample) << c.name;
+    EXPECT_EQ(s.m_Source[0].load(), &s.m_Sample) << c.name;
     EXPECT_EQ(s.m_Sample.m_RootFreq, static_cast<int>(NoteFrequencyInt(60))) << c.name;
     EXPECT_EQ(s.m_Sample.m_Rate, 22050) << c.name;
     EXPECT_EQ(s.GetParam(51), 0.0) << c.name;
@@ -295,7 +295,7 @@ TEST_F(SamplerTest, PlayPreviewsTheSampleWithoutOsc2) {
   EXPECT_EQ(voice->m_Note, 69);
   EXPECT_EQ(voice->m_OscCount, 1);
   EXPECT_EQ(voice->m_Velocity, 48);
-  EXPECT_EQ(sampler.m_Source[1].Get(), osc2);
+  EXPECT_EQ(sampler.m_Source[1].load(), osc2);
 }
 
 TEST_F(SamplerTest, PageIsTheSynthesizersRearrangedWithTheSampleControls) {
@@ -340,8 +340,8 @@ TEST_F(SamplerTest, BodyKeepsSynthesizerAndSample) {
   EXPECT_EQ(copy.m_Sample.m_RootFreq, 262);
   EXPECT_EQ(copy.m_Sample.m_LoopStart, 10u);
   EXPECT_EQ(copy.m_Sample.m_LoopEnd, 2000u);
-  EXPECT_EQ(copy.m_Source[0].Get(), &copy.m_Sample);
-  EXPECT_EQ(copy.m_Source[1].Get(), nullptr);
+  EXPECT_EQ(copy.m_Source[0].load(), &copy.m_Sample);
+  EXPECT_EQ(copy.m_Source[1].load(), nullptr);
   EXPECT_EQ(copy.GetParam(52), 1.0);
 }
 
@@ -385,10 +385,10 @@ TEST_F(SamplerTest, BodiesThatLieChangeNothing) {
     fclose(c.file);
     if (c.loads) {
       EXPECT_FALSE(s.m_Sample.HasData()) << c.name;
-      EXPECT_EQ(s.m_Source[0].Get(), nullptr) << c.name;
+      EXPECT_EQ(s.m_Source[0].load(), nullptr) << c.name;
     } else {
       EXPECT_EQ(s.m_Sample.m_Length, 50u) << c.name;
-      EXPECT_EQ(s.m_Source[0].Get(), &s.m_Sample) << c.name;
+      EXPECT_EQ(s.m_Source[0].load(), &s.m_Sample) << c.name;
     }
   }
 }
@@ -427,7 +427,7 @@ TEST_F(SamplerTest, SlotTypeTwoIsASamplerWithTheSampleFamilyDefaults) {
   EXPECT_STREQ(s->m_PatchType->pattern, "*.sampler");
   EXPECT_EQ(s->m_Cutoff, 16000);
   EXPECT_FALSE(s->m_Mono);
-  EXPECT_EQ(s->m_Source[1].Get(), nullptr);
+  EXPECT_EQ(s->m_Source[1].load(), nullptr);
   DeleteInstrument(instrument, INSTRUMENT_SAMPLER);
 }
 

@@ -8,8 +8,8 @@ template <typename T>
 class RelaxedAtomic {
 public:
   RelaxedAtomic(T value = T()) : m_Value(value) {}
-  RelaxedAtomic(const RelaxedAtomic&) = delete;
-  // Assigning one shared word to another copies its current value.
+  // Copying a shared word copies its current value.
+  RelaxedAtomic(const RelaxedAtomic& other) : m_Value(other.load()) {}
   RelaxedAtomic& operator=(const RelaxedAtomic& other) {
     store(other.load());
     return *this;
