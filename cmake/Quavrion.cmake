@@ -27,6 +27,10 @@ function(quavrion_tests folder)
       QUAVRION_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       QUAVRION_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_link_libraries(${exe} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main)
+    # GCC 12 at -O3 reports byte vectors that tests build and edit as overflowing
+    # (its known false positives in inlined std::vector code); the sanitizer
+    # builds check those tests for real overflows.
+    target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-free-nonheap-object -Wno-stringop-overflow>)
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
   endforeach()
 endfunction()

@@ -47,9 +47,9 @@ TEST(BitmapFont, TheMarkedFontReadsItsCellsFromTheTopRow) {
   EXPECT_EQ(f.m_GlyphCount, 145);
   EXPECT_EQ(f.m_SourceRow, 2);
   EXPECT_EQ(f.Height(), 17);
-  EXPECT_EQ(f.m_Offsets[' '], 1);
+  EXPECT_EQ(f.m_Offsets[static_cast<unsigned char>(' ')], 1);
   // Each cell starts where the previous one ended: its glyph and three columns.
-  EXPECT_EQ(f.m_Offsets['!'], 1 + f.Width(' ') + 3);
+  EXPECT_EQ(f.m_Offsets[static_cast<unsigned char>('!')], 1 + f.Width(' ') + 3);
   int total = 1;
   for (int i = 0; i < kMarkedFontCharacters; ++i) {
     uint8_t c = kMarkedFontOrder[i];

@@ -108,7 +108,8 @@ TEST_F(SongFileTest, NotesAndNamesRoundTripInSteps) {
   EXPECT_FLOAT_EQ(start, 1.8518518f);
   EXPECT_FLOAT_EQ(length, 3.0f);
   // The name chunk: byte 5 then "Bass" and its terminator.
-  auto name = std::search(bytes.begin(), bytes.end(), "Bass", "Bass" + 4);
+  const std::string bass = "Bass";
+  auto name = std::search(bytes.begin(), bytes.end(), bass.begin(), bass.end());
   ASSERT_NE(name, bytes.end());
   EXPECT_EQ(*(name - 1), 5);
   EXPECT_EQ(*(name + 4), 0);
