@@ -13,40 +13,7 @@
 #include "audio/AudioLock.h"
 #include "platform/Clock.h"
 #include "support/TestInstruments.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-// The replaced operators pair malloc with free; GCC cannot see that pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<long> g_Allocations{0};
-// Constant-initialised, so reading it never allocates.
-thread_local bool t_Counting = false;
-
-void* CountedAllocation(size_t size) {
-  if (t_Counting) g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* CountedOrThrow(size_t size) {
-  void* p = CountedAllocation(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-// Every plain form is replaced, so that no allocation escapes the count and
-// every release matches its allocation.
-void* operator new(size_t size) { return CountedOrThrow(size); }
-void* operator new[](size_t size) { return CountedOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -55,7 +22,7 @@ std::atomic<size_t> g_Played{0};
 
 // Runs on the mixing thread for every message: from here on it is counted.
 void CountingTick(void*) {
-  t_Counting = true;
+  t_CountAllocations = true;
   g_Ticks.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -64,9 +31,9 @@ void CountingSink(void*, const int16_t*, uint32_t count) { g_Played.fetch_add(co
 
 TEST(MixingThreadRealTime, MixingWithEveryPathOnAllocatesNothing) {
   {
-    t_Counting = true;
+    t_CountAllocations = true;
     std::vector<int> probe(10);
-    t_Counting = false;
+    t_CountAllocations = false;
     ASSERT_EQ(g_Allocations.exchange(0), 1);  // the count sees allocations
   }
   for (bool stereo : {true, false}) {

@@ -7,44 +7,12 @@
 #include <vector>
 
 #include "instruments/PolySynth.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-// The replaced operators pair malloc with free; GCC cannot see that pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<long> g_Allocations{0};
-}
-
-namespace {
-void* CountedAllocation(size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* CountedOrThrow(size_t size) {
-  void* p = CountedAllocation(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-// Every plain form is replaced, so that no allocation escapes the count and
-// every release matches its allocation.
-void* operator new(size_t size) { return CountedOrThrow(size); }
-void* operator new[](size_t size) { return CountedOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
 TEST(PolySynthRealTime, RenderWithEveryPathOnAllocatesNothing) {
+  t_CountAllocations = true;
   CPolySynth synth;
   ASSERT_TRUE(synth.SetSampleRate(44100));
   synth.SetWaveform(0, WAVEFORM_SAW);
