@@ -49,22 +49,6 @@ int WholeValue(float value, int keep) {
 
 bool InRange(int id, int first) { return id >= first && id < first + CDrumKit::PAD_COUNT; }
 
-ParamDesc Entry(int id, int page, uint8_t kind, uint16_t flags, uint16_t extra, int x, int y, float min,
-                float max, float value, const char* label) {
-  ParamDesc d = {};
-  d.id = static_cast<uint8_t>(id);
-  d.page = static_cast<uint8_t>(page);
-  d.kind = kind;
-  d.flags = flags;
-  d.extra = extra;
-  d.x = x;
-  d.y = y;
-  d.minimum = min;
-  d.maximum = max;
-  d.value = value;
-  d.label = label;
-  return d;
-}
 
 }  // namespace
 
@@ -217,25 +201,25 @@ bool CDrumKit::LoadPatchFile(const char* path) {
 bool CDrumKit::GetPage(ParamDesc** first, int* count) {
   m_Name = "Edit Drumkit";
   int n = 0;
-  m_Page[n++] = Entry(0, 0, PARAM_KIND_LABEL, LABEL_FLAGS, 0, 10, 10, 0, 0, 0, m_Name);
+  m_Page[n++] = MakeParamDesc(0, 0, PARAM_KIND_LABEL, LABEL_FLAGS, 0, 10, 10, 0, 0, 0, m_Name);
   for (int pad = 0; pad < PAD_COUNT; ++pad) {
     uint16_t style = m_PadSample[pad].HasData() ? STYLE_LOADED : STYLE_EMPTY;
-    m_Page[n++] = Entry(ID_NOTE + pad, 255, PARAM_KIND_BUTTON, BUTTON_FLAGS, style, 20, ROW_TOP + ROW_HEIGHT * pad,
+    m_Page[n++] = MakeParamDesc(ID_NOTE + pad, 255, PARAM_KIND_BUTTON, BUTTON_FLAGS, style, 20, ROW_TOP + ROW_HEIGHT * pad,
                         0, 1, 0, PAD_LABEL[pad]);
   }
   for (int pad = 0; pad < PAD_COUNT; ++pad)
-    m_Page[n++] = Entry(ID_SET + pad, 0, PARAM_KIND_BUTTON, BUTTON_FLAGS, STYLE_SET, 100,
+    m_Page[n++] = MakeParamDesc(ID_SET + pad, 0, PARAM_KIND_BUTTON, BUTTON_FLAGS, STYLE_SET, 100,
                         ROW_TOP + ROW_HEIGHT * pad, 0, 1, 0, "Set");
   for (int pad = 0; pad < PAD_COUNT; ++pad)
-    m_Page[n++] = Entry(ID_CLEAR + pad, 0, PARAM_KIND_BUTTON, BUTTON_FLAGS, STYLE_CLEAR, 150,
+    m_Page[n++] = MakeParamDesc(ID_CLEAR + pad, 0, PARAM_KIND_BUTTON, BUTTON_FLAGS, STYLE_CLEAR, 150,
                         ROW_TOP + ROW_HEIGHT * pad, 0, 1, 0, "Clear");
-  m_Page[n++] = Entry(0, 1, PARAM_KIND_LABEL, LABEL_FLAGS, 0, 10, 10, 0, 0, 0, "Volume / Pitch");
+  m_Page[n++] = MakeParamDesc(0, 1, PARAM_KIND_LABEL, LABEL_FLAGS, 0, 10, 10, 0, 0, 0, "Volume / Pitch");
   for (int pad = 0; pad < PAD_COUNT; ++pad)
-    m_Page[n++] = Entry(ID_VOLUME + pad, 1, PARAM_KIND_SLIDER, SLIDER_FLAGS, SLIDER_LENGTH, 55,
+    m_Page[n++] = MakeParamDesc(ID_VOLUME + pad, 1, PARAM_KIND_SLIDER, SLIDER_FLAGS, SLIDER_LENGTH, 55,
                         ROW_TOP + ROW_HEIGHT * pad, -64, 64,
                         float(m_PadVolume[pad].load(std::memory_order_relaxed) - UNITY_VOLUME), "");
   for (int pad = 0; pad < PAD_COUNT; ++pad)
-    m_Page[n++] = Entry(ID_PITCH + pad, 1, PARAM_KIND_SLIDER, SLIDER_FLAGS, SLIDER_LENGTH, 150,
+    m_Page[n++] = MakeParamDesc(ID_PITCH + pad, 1, PARAM_KIND_SLIDER, SLIDER_FLAGS, SLIDER_LENGTH, 150,
                         ROW_TOP + ROW_HEIGHT * pad, -12, 12, float(m_PadPitch[pad].load(std::memory_order_relaxed)),
                         "");
   *first = m_Page;

@@ -13,19 +13,7 @@ bool Listed(int id, const int* ids, int count) {
 
 ParamDesc PageEntry(int id, uint8_t kind, uint16_t flags, uint16_t extra, int x, int y, float min, float max,
                     float value, const char* label) {
-  ParamDesc d = {};
-  d.id = static_cast<uint8_t>(id);
-  d.page = 0;
-  d.kind = kind;
-  d.flags = flags;
-  d.extra = extra;
-  d.x = x;
-  d.y = y;
-  d.minimum = min;
-  d.maximum = max;
-  d.value = value;
-  d.label = label;
-  return d;
+  return MakeParamDesc(id, 0, kind, flags, extra, x, y, min, max, value, label);
 }
 
 void HideEntries(ParamDesc* page, int count, const int* ids, int idCount) {

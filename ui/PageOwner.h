@@ -78,6 +78,13 @@ inline int ParamValueToInt(float value) {
   return static_cast<int>(value);
 }
 
+// A descriptor from the fields of a page table, in their order.
+inline ParamDesc MakeParamDesc(int id, int page, uint8_t kind, uint16_t flags, uint16_t extra, int x, int y,
+                               float minimum, float maximum, float value, const char* label) {
+  return ParamDesc{static_cast<uint8_t>(id), static_cast<uint8_t>(page), kind, flags, extra, x, y,
+                   minimum, maximum, value, label};
+}
+
 // The first descriptor of the owner's page with the given id, or null.
 ParamDesc* FindParam(CPageOwner* owner, int id);
 
