@@ -63,6 +63,11 @@ stage tsan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=thread -DQUA
 
 elapsed=$(($(date +%s) - started))
 echo "==== summary ($((elapsed / 60)) min $((elapsed % 60)) s)$summary"
+# One plain line over all stages: "N passed, N failed".
+echo "$summary" | awk '/tests failed out of/ {
+    for (i = 1; i <= NF; i++) { if ($i == "failed") f = $(i - 2); if ($i == "of") n = $(i + 1) }
+    failed += f; total += n }
+  END { printf "tests: %d passed, %d failed\n", total - failed, failed }'
 if [ -n "$failed" ]; then
   echo "FAILED:$failed"
   exit 1
