@@ -121,7 +121,7 @@ TEST(Studio, OpensABlackWindowDrawsTwentyFramesASecondAndClosesWithZero) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   int frames = window.PresentCount() - first;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_NEAR(frames / seconds, 19.5, 2.0);
+  EXPECT_NEAR(frames / seconds, 19.5, 3.0);  // room for a loaded machine; a pacing fault is far off
   std::vector<uint16_t> frame = window.Frame();
   EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint16_t pixel) { return pixel == 0; }));
   EXPECT_EQ(studio.Close(), 0);

@@ -120,13 +120,14 @@ TEST_F(WaveOutTest, VirtualDevicePlaysInOrderAndCapturesScaledCopy) {
 TEST_F(WaveOutTest, RealTimeDeviceTakesAsLongAsTheSound) {
   SelectWaveOutBackend(WaveOutBackend::NullRealTime);
   CVirtualClock::Disable();
+  // The device's clock starts when it opens, so the wait is timed from before that.
+  uint32_t start = GetTickCount();
   CWaveOut* device = WaveOutOpen(0, Stereo44k(), GetCurrentThreadId());
   ASSERT_NE(device, nullptr);
   std::vector<int16_t> memory(4410 * 2);
   WaveHeader header;
   header.data = reinterpret_cast<char*>(memory.data());
   header.bufferLength = 4410 * 4;
-  uint32_t start = GetTickCount();
   ASSERT_TRUE(device->Prepare(&header));
   ASSERT_TRUE(device->Write(&header));
   ASSERT_EQ(TakeDone(1).size(), 1u);
