@@ -55,59 +55,49 @@ void Note(int track, int pitch, int startStep, int lengthSteps, int velocity) {
 
 // The square table is unipolar: its offset would eat headroom, so the
 // sounds here use the bipolar waves.
-void MakeBass(CPolySynth& s) {
-  s.SetWaveform(0, WAVEFORM_SAW);
-  s.SetWaveform(1, WAVEFORM_TRIANGLE);
+// One classic-synth patch: waves, tuning, levels, envelopes, filter, and an
+// optional vibrato LFO and glide.
+struct SynthPatchSettings {
+  int wave1, wave2;
+  double transpose2;
+  int level1, level2;
+  int poly;
+  double amp[4];
+  double filter[4];
+  bool filterOn;
+  int cutoff, resonance;
+  bool lfo;
+  int portamento;
+};
+
+const SynthPatchSettings kBass = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, -12.0, 40, 24, 0, {0.0, 0.25, 0.6, 0.08},
+                                  {0.0, 0.18, 0.2, 0.1}, true, 1400, 40, false, 0};
+const SynthPatchSettings kLead = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, 7.05, 36, 18, 0, {0.01, 0.3, 0.7, 0.25},
+                                  {0.0, 0.4, 0.5, 0.3}, true, 5200, 20, true, 8};
+const SynthPatchSettings kBrass = {WAVEFORM_SAW, WAVEFORM_SAW, 0.12, 32, 32, 1, {0.06, 0.2, 0.8, 0.4},
+                                   {0.08, 0.3, 0.6, 0.4}, true, 3000, 10, false, 0};
+const SynthPatchSettings kBell = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 19.0, 40, 14, 1, {0.0, 1.2, 0.0, 1.2},
+                                  {0.0, 0.1, 1.0, 1.0}, false, 16000, 0, false, 0};
+
+void ApplySynthPatch(CPolySynth& s, const SynthPatchSettings& p) {
+  s.SetWaveform(0, p.wave1);
+  s.SetWaveform(1, p.wave2);
   s.SetOscTranspose(0, 0.0);
-  s.SetOscTranspose(1, -12.0);
-  s.SetLevels(40, 24, 0);
-  s.SetPolyMode(0);
-  s.SetAmpEnvelope(0.0, 0.25, 0.6, 0.08, true);
-  s.SetFilterEnvelope(0.0, 0.18, 0.2, 0.1, true);
-  s.SetCutoff(1400);
-  s.SetResonance(40);
+  s.SetOscTranspose(1, p.transpose2);
+  s.SetLevels(p.level1, p.level2, 0);
+  s.SetPolyMode(p.poly);
+  s.SetAmpEnvelope(p.amp[0], p.amp[1], p.amp[2], p.amp[3], true);
+  s.SetFilterEnvelope(p.filter[0], p.filter[1], p.filter[2], p.filter[3], p.filterOn);
+  s.SetCutoff(p.cutoff);
+  s.SetResonance(p.resonance);
+  if (p.lfo) s.SetLfo(LFO_SINE, 5.5, 30, 6, 64, 0, true);
+  if (p.portamento) s.SetPortamento(p.portamento);
 }
 
-void MakeLead(CPolySynth& s) {
-  s.SetWaveform(0, WAVEFORM_SAW);
-  s.SetWaveform(1, WAVEFORM_TRIANGLE);
-  s.SetOscTranspose(0, 0.0);
-  s.SetOscTranspose(1, 7.05);
-  s.SetLevels(36, 18, 0);
-  s.SetPolyMode(0);
-  s.SetAmpEnvelope(0.01, 0.3, 0.7, 0.25, true);
-  s.SetFilterEnvelope(0.0, 0.4, 0.5, 0.3, true);
-  s.SetCutoff(5200);
-  s.SetResonance(20);
-  s.SetLfo(LFO_SINE, 5.5, 30, 6, 64, 0, true);
-  s.SetPortamento(8);
-}
-
-void MakeBrass(CPolySynth& s) {
-  s.SetWaveform(0, WAVEFORM_SAW);
-  s.SetWaveform(1, WAVEFORM_SAW);
-  s.SetOscTranspose(0, 0.0);
-  s.SetOscTranspose(1, 0.12);
-  s.SetLevels(32, 32, 0);
-  s.SetPolyMode(1);
-  s.SetAmpEnvelope(0.06, 0.2, 0.8, 0.4, true);
-  s.SetFilterEnvelope(0.08, 0.3, 0.6, 0.4, true);
-  s.SetCutoff(3000);
-  s.SetResonance(10);
-}
-
-void MakeBell(CPolySynth& s) {
-  s.SetWaveform(0, WAVEFORM_SINE);
-  s.SetWaveform(1, WAVEFORM_TRIANGLE);
-  s.SetOscTranspose(0, 0.0);
-  s.SetOscTranspose(1, 19.0);
-  s.SetLevels(40, 14, 0);
-  s.SetPolyMode(1);
-  s.SetAmpEnvelope(0.0, 1.2, 0.0, 1.2, true);
-  s.SetFilterEnvelope(0.0, 0.1, 1.0, 1.0, false);
-  s.SetCutoff(16000);
-  s.SetResonance(0);
-}
+void MakeBass(CPolySynth& s) { ApplySynthPatch(s, kBass); }
+void MakeLead(CPolySynth& s) { ApplySynthPatch(s, kLead); }
+void MakeBrass(CPolySynth& s) { ApplySynthPatch(s, kBrass); }
+void MakeBell(CPolySynth& s) { ApplySynthPatch(s, kBell); }
 
 // Warm strings: every harmonic present, falling off gently, wide bands.
 void MakeWarmPad(CPadSynth& p) {
