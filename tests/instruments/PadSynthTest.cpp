@@ -326,11 +326,7 @@ TEST_F(PadSynthTest, PageIsTheSynthesizersRearrangedWithThePadControls) {
   ASSERT_TRUE(pad.GetPage(&page, &count));
   EXPECT_EQ(count, 64);
   EXPECT_STREQ(pad.m_Name, "PadSynth");
-  auto find = [&](int id) -> const ParamDesc* {
-    for (int i = 0; i < count; ++i)
-      if (page[i].id == id) return &page[i];
-    return nullptr;
-  };
+  auto find = [&](int id) { return FindParam(&pad, id); };
   for (int id : {1, 6, 9, 16, 18, 19}) EXPECT_EQ(find(id)->page, 6) << id;
   for (int id : {7, 8, 17}) EXPECT_EQ(find(id)->y, 110) << id;
   EXPECT_STREQ(find(100)->label, "PadSynth");

@@ -304,11 +304,7 @@ TEST_F(SamplerTest, PageIsTheSynthesizersRearrangedWithTheSampleControls) {
   ASSERT_TRUE(sampler.GetPage(&page, &count));
   EXPECT_EQ(count, 68);
   EXPECT_STREQ(sampler.m_Name, "Sampler");
-  auto find = [&](int id) -> const ParamDesc* {
-    for (int i = 0; i < count; ++i)
-      if (page[i].id == id) return &page[i];
-    return nullptr;
-  };
+  auto find = [&](int id) { return FindParam(&sampler, id); };
   for (int id : {1, 5, 9, 13, 16, 18, 19}) EXPECT_EQ(find(id)->page, 6) << id;
   for (int id : {6, 7, 8, 17}) EXPECT_EQ(find(id)->y, 110) << id;
   EXPECT_STREQ(find(100)->label, "Sample");
