@@ -7,6 +7,7 @@
 
 #include "RecordingOwner.h"
 #include "effects/Effect.h"
+#include "instruments/InstrumentFactory.h"
 #include "instruments/PolySynth.h"
 #include "ui/Button.h"
 #include "ui/Knob.h"
@@ -191,6 +192,33 @@ TEST(PageBuilderRulesTest, PoolsAreNeverOverrun) {
   // Building told the owner each knob's value once and bound every widget.
   EXPECT_EQ(owner.m_Events.size(), static_cast<size_t>(PAGE_POOL_KNOBS));
   EXPECT_EQ(owner.m_Bound.size(), static_cast<size_t>(PAGE_POOL_KNOBS));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int DRUM_CLEAR_PAD0 = 50;
+
+// An owner that keeps pointers to its pooled widgets only restyles them
+// while they still stand for its own page.
+TEST(PageBuilderPoolTest, AKitDoesNotRestyleButtonsOfALaterPage) {
+  std::unique_ptr<CInstrument> kit(CreateInstrument(INSTRUMENT_DRUMKIT));
+  ASSERT_TRUE(kit);
+  CWidgetList* list = BuildPage(kit.get(), 0, 0, 0);
+  ASSERT_EQ(list->CountKind(PARAM_KIND_BUTTON), PAGE_POOL_BUTTONS);
+  CWidget* padButton = list->At(1);
+  CWidget clear(DRUM_CLEAR_PAD0, 0, 1);
+  kit->HandleEvent(&clear);  // restyles its note buttons while they are its own
+
+  CPolySynth synth;
+  ASSERT_TRUE(synth.SetSampleRate(RATE));
+  BuildPage(&synth, 0, 0, 0);
+  auto* none = static_cast<CButton*>(WithId(GetPageList(), 1));
+  ASSERT_EQ(static_cast<CWidget*>(none), padButton);  // the same pooled button
+  EXPECT_EQ(none->m_Style, 2);
+  kit->HandleEvent(&clear);
+  EXPECT_EQ(none->m_Style, 2);
 }
 
 }  // namespace
