@@ -54,7 +54,7 @@ public:
   virtual int Kind() { return 0; }
   // The value, truncated to a whole number for PARAM_INTEGER widgets.
   virtual float GetValue() {
-    return (m_Flags & PARAM_INTEGER) ? static_cast<float>(static_cast<int>(m_Value)) : m_Value;
+    return (m_Flags & PARAM_INTEGER) ? static_cast<float>(ParamValueToInt(m_Value)) : m_Value;
   }
 
   // v brought into [m_Minimum, m_Maximum]; NaN gives the minimum.
