@@ -37,6 +37,7 @@ constexpr int kDemoTempo = 125;  // 60 ticks a step: every note lands on a whole
 constexpr int kStepsPerBar = 32;
 constexpr int kStepsPerBeat = 8;
 constexpr int kDemoBars = 16;
+constexpr int kPadPatchLevel = 64;  // unity
 
 // Synthesizer page ids used by the automation and the patches.
 constexpr int SYNTH_CUTOFF = 30;
@@ -91,7 +92,7 @@ const SynthPatchSettings kBell = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 19.0, 40, 14
 const SynthPatchSettings kPiano = {WAVEFORM_TRIANGLE, WAVEFORM_SAW, 0.07, 34, 12, 1, {0.0, 1.6, 0.0, 0.35},
                                    {0.0, 0.5, 0.2, 0.3}, true, 9000, 0, false, 0, 0, 0, 0, 0.0};
 // Organ: two drawbars an octave apart, on and off like keys.
-const SynthPatchSettings kOrgan = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 12.0, 36, 20, 1, {0.005, 0.1, 1.0, 0.08},
+const SynthPatchSettings kOrgan = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 12.0, 28, 16, 1, {0.005, 0.1, 1.0, 0.08},
                                    {0.0, 0.1, 1.0, 0.1}, false, 16000, 0, false, 0, 0, 0, 0, 0.0};
 // Guitar: a bright pluck through a resonant filter that closes quickly.
 const SynthPatchSettings kGuitar = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, 12.03, 30, 16, 1, {0.0, 1.1, 0.0, 0.25},
@@ -99,11 +100,11 @@ const SynthPatchSettings kGuitar = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, 12.03, 30, 
 // Reed: a reedy saw with a little breath and vibrato.
 const SynthPatchSettings kReed = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, 0.0, 30, 20, 1, {0.04, 0.2, 0.85, 0.12},
                                   {0.04, 0.25, 0.55, 0.15}, true, 4000, 60, false, 0, 2, 3, 0, 0.0};
-// Pipe: a soft sine with breath and vibrato.
-const SynthPatchSettings kFlute = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 12.0, 40, 8, 1, {0.07, 0.2, 0.85, 0.15},
-                                   {0.0, 0.1, 1.0, 0.1}, false, 16000, 0, false, 0, 3, 3, 0, 0.0};
+// Pipe: a soft sine with breath (the filter keeps it soft) and vibrato.
+const SynthPatchSettings kFlute = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 12.0, 32, 6, 1, {0.07, 0.2, 0.85, 0.15},
+                                   {0.0, 0.1, 1.0, 0.1}, true, 5000, 0, false, 0, 3, 3, 0, 0.0};
 // Ethnic: sitar, banjo, koto: a twangy pluck with a strong filter peak.
-const SynthPatchSettings kPluck = {WAVEFORM_SAW, WAVEFORM_SAW, 12.08, 30, 14, 1, {0.0, 0.7, 0.0, 0.2},
+const SynthPatchSettings kPluck = {WAVEFORM_SAW, WAVEFORM_SAW, 12.08, 38, 18, 1, {0.0, 0.7, 0.0, 0.2},
                                    {0.0, 0.12, 0.1, 0.1}, true, 9000, 70, false, 0, 0, 0, 0, 0.0};
 // Percussive: steel drums, wood blocks, taiko: a short FM strike.
 const SynthPatchSettings kPercussive = {WAVEFORM_SINE, WAVEFORM_SINE, 19.0, 40, 10, 1, {0.0, 0.4, 0.0, 0.2},
@@ -402,6 +403,9 @@ bool MakePatches(CChannelSlotTable& slots, const std::string& root) {
     slots.SetInstrumentType(0, INSTRUMENT_PADSYNTH);
     auto* pad = static_cast<CPadSynth*>(slots.m_Instruments[0]);
     m.make(*pad);
+    // The table is OSC1's only sound: a patch plays it at full level, so that
+    // a pad holds its own beside the two-oscillator synthesizers.
+    pad->SetLevels(kPadPatchLevel, pad->m_Level[1], 0);
     ok = SavePatch(*pad, root + "/patches/" + m.file) && ok;
     slots.RemoveInstrument(0);
   }
