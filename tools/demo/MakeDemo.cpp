@@ -169,7 +169,8 @@ void MakeGlassPad(CPadSynth& p) {
 
 // Bowed strings: every harmonic, falling off like a saw, bands as wide as a section's.
 void MakeStringsPad(CPadSynth& p) {
-  for (int h = 1; h <= PAD_HARMONICS; ++h) p.SetHarmonic(h, h <= 24 ? 1.0f / std::pow(static_cast<float>(h), 0.9f) : 0.0f);
+  for (int h = 1; h <= PAD_HARMONICS; ++h)
+    p.SetHarmonic(h, h <= 24 ? 1.0f / std::pow(static_cast<float>(h), 0.9f) : 0.0f);
   p.m_Bandwidth = 24.0f;
   p.m_BwScale = 0.8f;
   p.SetAmpEnvelope(0.25, 0.4, 0.85, 0.6, true);
