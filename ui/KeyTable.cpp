@@ -1,5 +1,6 @@
 #include "ui/KeyTable.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/InputMessages.h"
@@ -39,19 +40,25 @@ void AddActionKeys(KeySet& set, const KeyList& list) {
 }
 }  // namespace
 
-int CKeyTable::FindSlot(int vk) const {
+int16_t g_KeyTable[kKeyTableSize];
+
+bool IsKeyInSlot(const int16_t* table, int slot, int vk) {
+  return vk != 0 && slot >= 0 && slot < kKeyTableSize && table[slot] == vk;
+}
+
+int FindKeySlot(const int16_t* table, int vk) {
   if (vk == 0) return -1;
   for (int slot = 0; slot < kKeyTableSize; ++slot)
-    if (m_Keys[slot] == vk) return slot;
+    if (table[slot] == vk) return slot;
   return -1;
 }
 
-bool CKeyTable::IsPlayStop(int vk) const { return vk == VK_SPACE || Is(KEY_SLOT_START, vk); }
+bool IsPlayStopKey(const int16_t* table, int vk) { return vk == VK_SPACE || IsKeyInSlot(table, KEY_SLOT_START, vk); }
 
 const KeyList& PlatformDefaultKeys() { return kDesktopKeys; }
 
-void BuildKeyTable(CKeyTable& table, int orientation, const HardwareKeys& sources) {
-  table = CKeyTable();
+void BuildKeyTable(int16_t* table, int orientation, const HardwareKeys& sources) {
+  std::fill(table, table + kKeyTableSize, 0);
   KeySet set;
   for (int i = 0; i < sources.shellKeyEntryCount && sources.shellKeyEntries; ++i)
     set.Add(static_cast<int>(sources.shellKeyEntries[i] & 0xFFu));
@@ -64,21 +71,21 @@ void BuildKeyTable(CKeyTable& table, int orientation, const HardwareKeys& source
     bool landscape = orientation == 1 || orientation == 3;
     chosen = landscape ? &lists->landscape : &lists->portrait;
   }
-  for (int slot = 0; slot < kKeyListSize; ++slot) table.m_Keys[slot] = chosen->keys[slot];
+  for (int slot = 0; slot < kKeyListSize; ++slot) table[slot] = chosen->keys[slot];
   if (orientation == 2 || orientation == 3) {
-    std::swap(table.m_Keys[KEY_SLOT_UP], table.m_Keys[KEY_SLOT_DOWN]);
-    std::swap(table.m_Keys[KEY_SLOT_LEFT], table.m_Keys[KEY_SLOT_RIGHT]);
+    std::swap(table[KEY_SLOT_UP], table[KEY_SLOT_DOWN]);
+    std::swap(table[KEY_SLOT_LEFT], table[KEY_SLOT_RIGHT]);
   }
 
-  for (int slot = KEY_SLOT_START; slot < kKeyListSize; ++slot) set.Remove(table.m_Keys[slot]);
+  for (int slot = KEY_SLOT_START; slot < kKeyListSize; ++slot) set.Remove(table[slot]);
   // The last found first; only as many as the further slots hold.
   int further = 0;
   for (int i = set.Count() - 1; i >= 0 && further < kFurtherKeySlots; --i)
-    table.m_Keys[kKeyListSize + further++] = set.At(i);
-  if (further == 0) table.m_Keys[KEY_SLOT_PREVIEW] = kDefaultPreviewKey;
+    table[kKeyListSize + further++] = set.At(i);
+  if (further == 0) table[KEY_SLOT_PREVIEW] = kDefaultPreviewKey;
 }
 
-void LoadKeyTable(CKeyTable& table, int orientation) {
+void LoadKeyTable(int16_t* table, int orientation) {
   // No shell key entries, display library or extended display information
   // exists on the desktop.
   BuildKeyTable(table, orientation, HardwareKeys());

@@ -9,10 +9,10 @@ constexpr int KEY_SLOT_DOWN = 1;
 constexpr int KEY_SLOT_LEFT = 2;
 constexpr int KEY_SLOT_RIGHT = 3;
 constexpr int KEY_SLOT_START = 4;          // play / stop
-constexpr int KEY_SLOT_FIRST_ACTION = 5;   // options menu
-constexpr int KEY_SLOT_SECOND_ACTION = 6;  // edit menu
-constexpr int KEY_SLOT_THIRD_ACTION = 7;   // exit prompt
-constexpr int KEY_SLOT_PREVIEW = 8;        // first further button: the preview note
+constexpr int KEY_SLOT_ACTION1 = 5;  // first action key: options menu
+constexpr int KEY_SLOT_ACTION2 = 6;  // second action key: edit menu
+constexpr int KEY_SLOT_ACTION3 = 7;  // third action key: exit prompt
+constexpr int KEY_SLOT_PREVIEW = 8;  // first further button: the preview note
 constexpr int kKeyListSize = 8;            // slots 0..7
 constexpr int kFurtherKeySlots = kKeyTableSize - kKeyListSize;
 
@@ -38,18 +38,15 @@ struct HardwareKeys {
   const KeyListPair* extendedDisplayKeys = nullptr;  // the display's extended information
 };
 
-class CKeyTable {
-public:
-  int Key(int slot) const { return slot >= 0 && slot < kKeyTableSize ? m_Keys[slot] : 0; }
-  // Whether vk is the key of that slot (an empty slot matches nothing).
-  bool Is(int slot, int vk) const { return vk != 0 && Key(slot) == vk; }
-  // The first slot holding vk, or -1.
-  int FindSlot(int vk) const;
-  // Play and stop: the start key, and Space as in every desktop sequencer.
-  bool IsPlayStop(int vk) const;
+// The program's key table (kKeyTableSize slots), filled once at start-up.
+extern int16_t g_KeyTable[kKeyTableSize];
 
-  int16_t m_Keys[kKeyTableSize] = {};
-};
+// Whether vk is the key of that slot of a table (an empty slot matches nothing).
+bool IsKeyInSlot(const int16_t* table, int slot, int vk);
+// The first slot of a table holding vk, or -1.
+int FindKeySlot(const int16_t* table, int vk);
+// Play and stop: the start key, and Space as in every desktop sequencer.
+bool IsPlayStopKey(const int16_t* table, int vk);
 
 // The list the platform's own input library would report. The desktop's
 // action keys are never modifiers, so Ctrl, Shift and Alt stay free for the
@@ -61,6 +58,7 @@ constexpr int16_t kDefaultPreviewKey = 115;  // F4
 // Fills the table from what the platform reports (orientation 0..3: 2 and
 // 3 are the portrait and landscape lists turned upside down). Slots 8..15
 // hold the further buttons, the last found first.
-void BuildKeyTable(CKeyTable& table, int orientation, const HardwareKeys& sources);
-// The table for this platform; start-up calls it once with orientation 0.
-void LoadKeyTable(CKeyTable& table, int orientation);
+void BuildKeyTable(int16_t* table, int orientation, const HardwareKeys& sources);
+// The table (kKeyTableSize slots) for this platform; start-up calls it once
+// with g_KeyTable and orientation 0.
+void LoadKeyTable(int16_t* table, int orientation);

@@ -51,17 +51,18 @@ int CToolbar::HitTest(int x, int y) const {
 void CToolbar::ReleaseRadioGroup(int index) {
   int first = 0;
   for (int i = index; i >= 0; --i)
-    if (HasFlag(i, TOOLBAR_GROUP_START)) {
+    if (HasFlag(i, TOOLBAR_GROUP)) {
       first = i;
       break;
     }
   for (int i = first; i < Count(); ++i) {
-    if (i > index && HasFlag(i, TOOLBAR_GROUP_START)) break;
+    if (i > index && HasFlag(i, TOOLBAR_GROUP)) break;
     if (HasFlag(i, TOOLBAR_RADIO)) ClearFlag(i, TOOLBAR_PRESSED);
   }
 }
 
-int CToolbar::Click(int index) {
+int CToolbar::Click(int number) {
+  int index = number - 1;
   if (!IsButton(index)) return 0;
   bool wasPressed = HasFlag(index, TOOLBAR_PRESSED);
   if (HasFlag(index, TOOLBAR_RADIO)) ReleaseRadioGroup(index);
@@ -78,7 +79,7 @@ int CToolbar::Click(int index) {
 
 int CToolbar::Pick(int x, int y) {
   int hit = HitTest(x, y);
-  return hit ? Click(hit - 1) : 0;
+  return hit ? Click(hit) : 0;
 }
 
 void CToolbar::Draw(CSurface& screen) const {

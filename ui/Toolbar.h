@@ -6,11 +6,11 @@
 class CSurface;
 
 // Button flags of a toolbar.
-constexpr int32_t TOOLBAR_TOGGLE = 1;       // each click flips the pressed state
-constexpr int32_t TOOLBAR_RADIO = 2;        // released when another button of its group is clicked
-constexpr int32_t TOOLBAR_GROUP_START = 4;  // begins a new group of radio buttons
-constexpr int32_t TOOLBAR_PRESSED = 8;      // state: shown pressed
-constexpr int32_t TOOLBAR_MOMENTARY = 16;   // a click does not latch it
+constexpr int32_t TOOLBAR_TOGGLE = 1;      // each click flips the pressed state
+constexpr int32_t TOOLBAR_RADIO = 2;       // released when another button of its group is clicked
+constexpr int32_t TOOLBAR_GROUP = 4;       // begins a new group of radio buttons
+constexpr int32_t TOOLBAR_PRESSED = 8;     // state: shown pressed
+constexpr int32_t TOOLBAR_MOMENTARY = 16;  // a click does not latch it
 constexpr int kToolbarMaxButtons = 12;
 
 // A strip of image buttons. The image holds the buttons side by side, one
@@ -19,6 +19,8 @@ constexpr int kToolbarMaxButtons = 12;
 // button at the song's end), so every flag change is one atomic or / and.
 class CToolbar {
 public:
+  static constexpr int kMaxButtons = kToolbarMaxButtons;
+
   CToolbar() = default;
   CToolbar(CSurface* image, int x, int y, int buttonWidth) { Init(image, x, y, buttonWidth); }
   // Places an empty strip; the image is borrowed, not owned.
@@ -26,7 +28,8 @@ public:
 
   // Beyond 12 buttons nothing is added.
   void AddButton(int id, int imageIndex, int32_t flags);
-  // Index (0-based) of the first button with that id, or -1.
+  // Index (from 0) of the first button with that id, or -1; the index of
+  // HasFlag, SetFlag and ClearFlag.
   int FindButton(int id) const;
   bool HasFlag(int index, int32_t flag) const;
   // An index outside the buttons is ignored.
@@ -34,8 +37,9 @@ public:
   void ClearFlag(int index, int32_t flag);
   // 1-based index of the button under the point, 0 for none.
   int HitTest(int x, int y) const;
-  // Applies a click to button index (0-based) and returns its id (0 outside).
-  int Click(int index);
+  // Applies a click to a button, numbered from 1 as HitTest numbers them,
+  // and returns its id (0 for a number outside the buttons).
+  int Click(int number);
   // Clicks the button under the point: its id, or 0 when none is there.
   int Pick(int x, int y);
   void Draw(CSurface& screen) const;

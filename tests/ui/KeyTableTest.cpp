@@ -7,7 +7,7 @@
 #include "platform/InputMessages.h"
 
 namespace {
-std::vector<int> Slots(const CKeyTable& table) { return std::vector<int>(table.m_Keys, table.m_Keys + kKeyTableSize); }
+std::vector<int> Slots(const int16_t* table) { return std::vector<int>(table, table + kKeyTableSize); }
 
 // A handheld's lists: the portrait codes, and the same buttons turned.
 const KeyListPair kHandheld = {{{38, 40, 37, 39, 0xC3, 0xC1, 0xC2, 0xC4}},
@@ -46,23 +46,24 @@ TEST(KeyTable, FillsFromThePlatformSourcesOrTheDesktopDefaults) {
        {38, 40, 37, 39, 0xC3, 0xC1, 0xC2, 0xC4, 0xC5, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    CKeyTable table;
-    table.m_Keys[15] = 99;  // cleared first
+    int16_t table[kKeyTableSize] = {};
+    table[15] = 99;  // cleared first
     BuildKeyTable(table, c.orientation, c.sources);
     EXPECT_EQ(Slots(table), c.slots) << c.name;
   }
 }
 
 TEST(KeyTable, DesktopKeysLeaveTheModifiersToTheGridAndSpacePlays) {
-  CKeyTable table;
+  int16_t* table = g_KeyTable;
   LoadKeyTable(table, 0);
-  for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) EXPECT_EQ(table.FindSlot(vk), -1) << vk;
-  EXPECT_TRUE(table.Is(KEY_SLOT_THIRD_ACTION, VK_ESCAPE));
-  EXPECT_TRUE(table.Is(KEY_SLOT_PREVIEW, VK_F4));
-  EXPECT_TRUE(table.IsPlayStop(VK_RETURN));
-  EXPECT_TRUE(table.IsPlayStop(VK_SPACE));
-  EXPECT_FALSE(table.IsPlayStop(VK_F1));
-  EXPECT_FALSE(table.Is(9, 0)) << "an empty slot matches no key";
-  EXPECT_EQ(table.FindSlot(0), -1);
-  for (int slot = 0; slot < kKeyListSize; ++slot) EXPECT_EQ(table.Key(slot), PlatformDefaultKeys().keys[slot]);
+  for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) EXPECT_EQ(FindKeySlot(table, vk), -1) << vk;
+  EXPECT_TRUE(IsKeyInSlot(table, KEY_SLOT_ACTION3, VK_ESCAPE));
+  EXPECT_TRUE(IsKeyInSlot(table, KEY_SLOT_PREVIEW, VK_F4));
+  EXPECT_TRUE(IsPlayStopKey(table, VK_RETURN));
+  EXPECT_TRUE(IsPlayStopKey(table, VK_SPACE));
+  EXPECT_FALSE(IsPlayStopKey(table, VK_F1));
+  EXPECT_FALSE(IsKeyInSlot(table, 9, 0)) << "an empty slot matches no key";
+  EXPECT_FALSE(IsKeyInSlot(table, 16, VK_F4));
+  EXPECT_EQ(FindKeySlot(table, 0), -1);
+  for (int slot = 0; slot < kKeyListSize; ++slot) EXPECT_EQ(table[slot], PlatformDefaultKeys().keys[slot]);
 }

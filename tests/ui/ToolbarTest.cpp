@@ -23,7 +23,7 @@ protected:
       for (int x = 0; x < 8 * kWidth; ++x) m_Image.SetPixel(x, y, static_cast<uint16_t>(x / kWidth + (y >= kHeight ? 100 : 0)));
     m_Bar.Init(&m_Image, 0, 20, kWidth);
     m_Bar.AddButton(1, 0, TOOLBAR_TOGGLE);
-    m_Bar.AddButton(2, 1, TOOLBAR_RADIO | TOOLBAR_GROUP_START);
+    m_Bar.AddButton(2, 1, TOOLBAR_RADIO | TOOLBAR_GROUP);
     m_Bar.AddButton(3, 2, TOOLBAR_RADIO);
     m_Bar.AddButton(4, 3, TOOLBAR_RADIO);
     m_Bar.AddButton(5, 4, TOOLBAR_TOGGLE | TOOLBAR_RADIO);
@@ -76,13 +76,13 @@ TEST_F(ToolbarTest, ClicksFollowToggleRadioAndGroupRules) {
       {3, "3"},      // a plain radio stays pressed
   };
   for (const Step& step : steps) {
-    EXPECT_EQ(m_Bar.Click(m_Bar.FindButton(step.id)), step.id);
+    EXPECT_EQ(m_Bar.Click(m_Bar.FindButton(step.id) + 1), step.id);
     EXPECT_EQ(Pressed(), step.pressed) << "after clicking " << step.id;
   }
   EXPECT_EQ(m_Bar.Pick(5 * kWidth + 3, 25), 6);
   EXPECT_EQ(Pressed(), "6");
-  EXPECT_EQ(m_Bar.Click(8), 0) << "past the buttons";
-  EXPECT_EQ(m_Bar.Click(-1), 0);
+  EXPECT_EQ(m_Bar.Click(9), 0) << "past the buttons";
+  EXPECT_EQ(m_Bar.Click(0), 0);
   EXPECT_EQ(m_Bar.FindButton(42), -1);
   m_Bar.SetFlag(12, TOOLBAR_PRESSED);  // ignored
   m_Bar.ClearFlag(-1, TOOLBAR_PRESSED);
@@ -98,7 +98,7 @@ TEST_F(ToolbarTest, DrawShowsEachButtonsHalfByItsState) {
   CSurface screen;
   ASSERT_TRUE(screen.Create(240, 320));
   screen.Clear(0xFFFF);
-  m_Bar.Click(m_Bar.FindButton(5));
+  m_Bar.Click(m_Bar.FindButton(5) + 1);
   m_Bar.Draw(screen);
   EXPECT_EQ(screen.GetPixel(0, 20), 0);                 // loop, released
   EXPECT_EQ(screen.GetPixel(4 * kWidth + 29, 39), 104);  // pause, pressed
@@ -117,7 +117,7 @@ TEST_F(ToolbarTest, PressedBitsChangedByTwoThreadsAreNotLost) {
     while (!done.load()) m_Bar.ClearFlag(play, TOOLBAR_PRESSED);
   });
   for (int i = 0; i < kClicks; ++i) {
-    m_Bar.Click(loop);
+    m_Bar.Click(loop + 1);
     m_Bar.SetFlag(play, TOOLBAR_PRESSED);
   }
   done = true;
