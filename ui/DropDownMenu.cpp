@@ -9,6 +9,7 @@
 #include "gfx/ScreenSurface.h"
 #include "platform/InputMessages.h"
 #include "platform/Window.h"
+#include "ui/ModalLoop.h"
 #include "ui/UiResources.h"
 
 CDropDownMenu g_DropDownMenu;
@@ -122,14 +123,14 @@ int CDropDownMenu::Open(CScreenSurface& screen, int x, int y, const char* menuSt
   m_Pressed = false;
   m_OpeningRow = -1;
   m_Dragged = false;
-  if (screen.BeginDraw()) {
+  if (BeginModalDraw(screen)) {
     m_Saved.CopyFrom(screen);
     Draw(screen);
     screen.EndDraw();
   }
   bool picked = RunModalLoop(*this);
   // After a quit or close request nothing more is drawn.
-  if (picked && !m_Saved.IsEmpty() && screen.BeginDraw()) {
+  if (picked && !m_Saved.IsEmpty() && BeginModalDraw(screen)) {
     if (m_Saved.m_Width == screen.m_Width && m_Saved.m_Height == screen.m_Height)
       Blit(screen, 0, 0, m_Saved.m_Width, m_Saved.m_Height, m_Saved, 0, 0, BLIT_COPY);
     screen.EndDraw();
@@ -184,7 +185,7 @@ void CDropDownMenu::HighlightUnder(int x, int y) {
   int row = RowAt(std::clamp(x, m_Left, m_Right - 1), std::clamp(y, m_Top, m_Bottom - 1));
   if (row == m_Highlight || m_Items.Id(row - 1) == 0) return;
   m_Highlight = row;
-  if (m_Screen && m_Screen->BeginDraw()) {
+  if (m_Screen && BeginModalDraw(*m_Screen)) {
     Draw(*m_Screen);
     m_Screen->EndDraw();
   }

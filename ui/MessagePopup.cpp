@@ -8,6 +8,7 @@
 #include "gfx/Colour.h"
 #include "gfx/ScreenSurface.h"
 #include "ui/ButtonLoop.h"
+#include "ui/ModalLoop.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -67,7 +68,7 @@ void CMessagePopup::Draw(CSurface& screen) const {
 int CMessagePopup::Show(CScreenSurface& screen, const char* title, const char* menuString, int flags) {
   if (!Layout(screen.m_Width, screen.m_Height, title, menuString)) return 0;
   // Nothing is drawn, or saved, without a display to draw into.
-  if (screen.BeginDraw()) {
+  if (BeginModalDraw(screen)) {
     m_Saved.CopyFrom(screen);
     m_Dimmed.CopyFrom(screen);
     Darken(m_Dimmed);
@@ -76,7 +77,7 @@ int CMessagePopup::Show(CScreenSurface& screen, const char* title, const char* m
   }
   int chosen = 0;
   if (flags & POPUP_SHOW_BUTTONS) {
-    if (screen.BeginDraw()) {
+    if (BeginModalDraw(screen)) {
       CopyPicture(screen, m_Dimmed);
       Draw(screen);
       screen.EndDraw();

@@ -210,3 +210,13 @@ TEST_F(ModalMenusTest, TapsKeysAndCloseRequestsEndTheLoopWithTheRightChoice) {
     }
   }
 }
+
+TEST_F(ModalMenusTest, AClosedWindowGetsNoDrawingAndNoWait) {
+  ShowBackground();
+  m_Window.Destroy();
+  CMessagePopup popup;
+  EXPECT_EQ(popup.Show(m_Screen, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS), 0);
+  EXPECT_EQ(g_DropDownMenu.Open(m_Screen, 20, 40, "01Cut,02Copy"), 0);
+  EXPECT_TRUE(m_Window.frames.empty());
+  EXPECT_TRUE(Drain().empty());
+}
