@@ -35,6 +35,8 @@ constexpr int VK_DOWN = 40;
 constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
 constexpr int VK_F1 = 112;  // F1..F12 are 112..123
+constexpr int VK_F2 = 113;
+constexpr int VK_F4 = 115;
 constexpr int VK_F12 = 123;
 constexpr int kVirtualKeyCount = 256;
 

@@ -162,6 +162,7 @@ void CSdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (event.key.repeat != 0) break;  // auto-repeat is not a new press
       int vk = VirtualKeyFromSdl(event.key.keysym.sym);
       if (vk != 0) OnKey(vk, event.type == SDL_KEYDOWN);
       break;

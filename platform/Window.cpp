@@ -50,7 +50,11 @@ void CWindow::OnCreated() {
 
 void CWindow::OnKey(int vk, bool down) {
   if (vk <= 0 || vk >= kVirtualKeyCount) return;
-  m_Held[vk].store(down, std::memory_order_relaxed);
+  // A key-down for a key already held is the system's auto-repeat (or a
+  // second physical key with the same code): the handler sees one press per
+  // hold, so holding Enter does not toggle play and stop.
+  bool wasHeld = m_Held[vk].exchange(down, std::memory_order_relaxed);
+  if (down && wasHeld) return;
   Post(down ? MSG_KEY_DOWN : MSG_KEY_UP, static_cast<uintptr_t>(vk), 0);
 }
 

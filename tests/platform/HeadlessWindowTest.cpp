@@ -99,6 +99,22 @@ TEST(HeadlessWindow, LosingFocusTellsTheListenerAndReleasesHeldKeys) {
   EXPECT_EQ(got[3].wParam, 1u);
 }
 
+TEST(HeadlessWindow, AHeldKeyIsOnePressNotARepeatOfKeyDowns) {
+  DrainQueue();
+  CHeadlessWindow window;
+  ASSERT_TRUE(window.Create(kWindowTitle));
+  for (int i = 0; i < 3; ++i) window.InjectKey(VK_RETURN, true);  // auto-repeat while held
+  window.InjectKey(VK_RETURN, false);
+  window.InjectKey(VK_RETURN, true);  // a new press
+  window.Pump();
+  std::vector<Message> got = DrainQueue();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, MSG_KEY_DOWN);
+  EXPECT_EQ(got[1].message, MSG_KEY_UP);
+  EXPECT_EQ(got[2].message, MSG_KEY_DOWN);
+  EXPECT_TRUE(window.IsKeyHeld(VK_RETURN));
+}
+
 TEST(HeadlessWindow, PresentKeepsTheFrameHonouringThePitch) {
   CHeadlessWindow window;
   ASSERT_TRUE(window.Create(kWindowTitle));
