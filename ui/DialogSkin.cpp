@@ -31,6 +31,7 @@ constexpr Rgb kPaints[] = {
     {250, 190, 60},   // FolderIcon
 };
 constexpr const char* kEllipsis = "...";
+constexpr int kUnderscoreRise = 3;  // pixels from the glyphs' bottom row
 
 // How many characters of text, from its start, fit into maxWidth pixels.
 size_t FittingPrefix(const CBitmapFont& font, const char* text, int maxWidth) {
@@ -68,12 +69,25 @@ int DialogTextHeight() {
   return height > 0 ? height : 17;  // a layout even when the fonts are not loaded
 }
 
+void DrawDialogLine(CSurface& surface, int x, int y, const char* text, uint16_t colour) {
+  const CBitmapFont& font = DialogTextFont();
+  font.DrawText(surface, x, y, text, colour, BLIT_STENCIL);
+  // The font's underscore has no ink, and file names are full of them: each
+  // gets a line on the baseline.
+  int pen = x;
+  for (const char* p = text; *p; ++p) {
+    int w = font.Width(static_cast<uint8_t>(*p));
+    if (*p == '_' && w > 1) surface.HLine(pen, y + font.Height() - kUnderscoreRise, w - 1, colour);
+    pen += w;
+  }
+}
+
 void DrawDialogText(CSurface& surface, int x, int y, int maxWidth, const char* text, uint16_t colour, bool keepEnd) {
   if (!text || maxWidth <= 0) return;
   const CBitmapFont& font = DialogTextFont();
   size_t length = std::strlen(text);
   if (font.TextWidth(text) <= maxWidth) {
-    font.DrawText(surface, x, y, text, colour, BLIT_STENCIL);
+    DrawDialogLine(surface, x, y, text, colour);
     return;
   }
   int room = maxWidth - font.TextWidth(kEllipsis);
@@ -85,7 +99,7 @@ void DrawDialogText(CSurface& surface, int x, int y, int maxWidth, const char* t
   } else {
     shown = std::string(text, FittingPrefix(font, text, room)) + kEllipsis;
   }
-  font.DrawText(surface, x, y, shown.c_str(), colour, BLIT_STENCIL);
+  DrawDialogLine(surface, x, y, shown.c_str(), colour);
 }
 
 void DrawTitleBand(CSurface& surface, const DialogRect& band, const char* title) {

@@ -46,6 +46,8 @@ uint16_t DialogColour(DialogPaint paint);
 CBitmapFont& DialogTextFont();
 int DialogTextHeight();
 
+// Text of one colour at (x, y), whole.
+void DrawDialogLine(CSurface& surface, int x, int y, const char* text, uint16_t colour);
 // Text of one colour at (x, y), cut to maxWidth pixels: the end is cut
 // (or, with keepEnd, the start) and "..." marks the cut.
 void DrawDialogText(CSurface& surface, int x, int y, int maxWidth, const char* text, uint16_t colour,

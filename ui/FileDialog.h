@@ -34,7 +34,7 @@ public:
   static constexpr int kListRows = 11;
   static constexpr DialogRect kListRect{4, 43, 236, 43 + 2 + kListRows * kRowHeight};
   static constexpr DialogRect kNoteRect{4, 245, 236, 264};
-  static constexpr DialogRect kNameRect{48, 266, 236, 285};
+  static constexpr DialogRect kNameRect{62, 266, 236, 285};
   static constexpr DialogRect kOkRect{30, 291, 110, 312};
   static constexpr DialogRect kCancelRect{130, 291, 210, 312};
   // The longest name the field takes (a file name on the desktop's file systems).

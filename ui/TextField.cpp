@@ -1,6 +1,5 @@
 #include "ui/TextField.h"
 
-#include "gfx/Blit.h"
 #include "gfx/BitmapFont.h"
 #include "gfx/Surface.h"
 #include "platform/InputMessages.h"
@@ -106,7 +105,7 @@ void CTextField::Draw(CSurface& surface, bool focused) const {
   shown.resize(count);
   if (m_AllSelected && !shown.empty())
     surface.FillRect(TextX(), y, TextX() + width, y + DialogTextHeight(), DialogColour(DialogPaint::Highlight));
-  font.DrawText(surface, TextX(), y, shown.c_str(), DialogColour(DialogPaint::FieldText), BLIT_STENCIL);
+  DrawDialogLine(surface, TextX(), y, shown.c_str(), DialogColour(DialogPaint::FieldText));
   if (!focused) return;
   int caretX = TextX();
   for (int i = m_First; i < m_Caret; ++i) caretX += font.Width(static_cast<uint8_t>(m_Text[static_cast<size_t>(i)]));

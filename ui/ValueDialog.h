@@ -14,12 +14,12 @@ public:
   static constexpr int kOk = 1;
   static constexpr int kCancel = 2;
   // Layout in screen pixels.
-  static constexpr DialogRect kBoxRect{20, 107, 220, 212};
-  static constexpr DialogRect kTitleRect{20, 107, 220, 127};
+  static constexpr DialogRect kBoxRect{8, 107, 232, 212};
+  static constexpr DialogRect kTitleRect{8, 107, 232, 127};
   static constexpr int kLabelY = 131;
-  static constexpr DialogRect kFieldRect{30, 151, 210, 170};
-  static constexpr DialogRect kOkRect{30, 180, 110, 201};
-  static constexpr DialogRect kCancelRect{130, 180, 210, 201};
+  static constexpr DialogRect kFieldRect{16, 151, 224, 170};
+  static constexpr DialogRect kOkRect{24, 180, 104, 201};
+  static constexpr DialogRect kCancelRect{136, 180, 216, 201};
 
   struct Setup {
     const char* title;

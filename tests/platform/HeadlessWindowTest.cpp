@@ -77,6 +77,22 @@ TEST(HeadlessWindow, InjectedInputArrivesAsWindowMessagesInOrderOnPump) {
   EXPECT_FALSE(IsKeyDown(VK_SHIFT)) << "no window, no keys";
 }
 
+TEST(HeadlessWindow, TypedTextArrivesAsCharactersOfTheNarrowSet) {
+  DrainQueue();
+  CHeadlessWindow window;
+  ASSERT_TRUE(window.Create(kWindowTitle));
+  // Capitals, a letter of another layout and the euro sign come through;
+  // control characters and what the set cannot hold (an emoji) do not.
+  window.InjectText("aB\xC3\x84\t\xE2\x82\xAC\xF0\x9F\x8E\xB5!");
+  window.Pump();
+  std::vector<uintptr_t> chars;
+  for (const Message& message : DrainQueue()) {
+    EXPECT_EQ(message.message, MSG_CHAR);
+    chars.push_back(message.wParam);
+  }
+  EXPECT_EQ(chars, (std::vector<uintptr_t>{'a', 'B', 0xC4, 0x80, '!'}));
+}
+
 TEST(HeadlessWindow, LosingFocusTellsTheListenerAndReleasesHeldKeys) {
   DrainQueue();
   CHeadlessWindow window;
