@@ -29,6 +29,8 @@ public:
   void InjectText(const char* utf8);
   // message: MSG_STYLUS_DOWN, MSG_STYLUS_MOVE or MSG_STYLUS_UP; portrait pixels.
   void InjectStylus(uint32_t message, int x, int y);
+  // Whole wheel steps, positive away from the user.
+  void InjectWheel(int steps);
   void InjectFocus(bool active);
   void InjectClose();
 
@@ -39,7 +41,7 @@ public:
   std::string Title() const;
 
 private:
-  enum class Kind { Key, Text, Stylus, Focus, Close };
+  enum class Kind { Key, Text, Stylus, Wheel, Focus, Close };
   struct Injection {
     Kind kind;
     uint32_t message;

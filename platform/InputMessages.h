@@ -15,6 +15,9 @@ constexpr uint32_t MSG_CHAR = 0x0102;
 constexpr uint32_t MSG_STYLUS_MOVE = 0x0200;  // lParam: packed position
 constexpr uint32_t MSG_STYLUS_DOWN = 0x0201;
 constexpr uint32_t MSG_STYLUS_UP = 0x0202;
+// wParam: whole steps the mouse wheel turned, as a signed number (positive
+// away from the user, which scrolls toward the top).
+constexpr uint32_t MSG_MOUSE_WHEEL = 0x020A;
 constexpr uint32_t MSG_COMMAND = 0x0111;
 constexpr uint32_t MSG_TIMER = 0x0113;
 constexpr uint32_t MSG_APP_INPUT = 1224;  // the program's own input message

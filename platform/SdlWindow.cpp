@@ -171,6 +171,11 @@ void CSdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT: OnText(event.text.text); break;
+    case SDL_MOUSEWHEEL: {
+      int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      OnWheel(steps);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleButton(event, event.type == SDL_MOUSEBUTTONDOWN); break;
     case SDL_MOUSEMOTION:

@@ -62,6 +62,10 @@ void CWindow::OnText(const char* utf8) {
 
 void CWindow::OnStylus(uint32_t message, int x, int y) { Post(message, 0, PackPosition(x, y)); }
 
+void CWindow::OnWheel(int steps) {
+  if (steps != 0) Post(MSG_MOUSE_WHEEL, static_cast<uintptr_t>(static_cast<intptr_t>(steps)), 0);
+}
+
 void CWindow::OnFocus(bool active) {
   if (m_Focus.exchange(active, std::memory_order_relaxed) == active) return;
   if (!active) ReleaseHeldKeys();  // keys released elsewhere never reach us

@@ -50,6 +50,7 @@ protected:
   // control characters and characters it cannot show are dropped.
   void OnText(const char* utf8);
   void OnStylus(uint32_t message, int x, int y);
+  void OnWheel(int steps);
   void OnFocus(bool active);
   void OnCloseRequest();
   void ReleaseHeldKeys();

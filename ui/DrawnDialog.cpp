@@ -41,6 +41,7 @@ ModalStep CDrawnDialog::HandleMessage(const Message& message) {
     case MSG_STYLUS_UP:
       reaction = OnStylus(message.message, PositionX(message.lParam), PositionY(message.lParam));
       break;
+    case MSG_MOUSE_WHEEL: reaction = OnWheel(static_cast<int>(static_cast<intptr_t>(message.wParam))); break;
     case MSG_ACTIVATE: reaction = message.wParam ? DialogReaction::Redraw : DialogReaction::None; break;
     case MSG_REDRAW_REQUEST: reaction = DialogReaction::Redraw; break;
     // Input meant for the screens behind the dialog waits for none of them.

@@ -35,6 +35,8 @@ protected:
   virtual DialogReaction OnKey(int vk) = 0;
   virtual DialogReaction OnChar(char c) = 0;
   virtual DialogReaction OnStylus(uint32_t message, int x, int y) = 0;
+  // Whole wheel steps, positive away from the user.
+  virtual DialogReaction OnWheel(int) { return DialogReaction::None; }
 
   CScreenSurface& Screen() { return m_Screen; }
   // What the screen showed when the dialog opened (empty when the display

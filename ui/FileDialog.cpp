@@ -17,6 +17,7 @@ namespace {
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr const char* kParent = "..";
+constexpr int kWheelRows = 3;  // rows one wheel step scrolls
 
 std::string g_LastFolder;
 
@@ -258,6 +259,11 @@ DialogReaction CFileDialog::OnStylus(uint32_t message, int x, int y) {
     }
     default: return DialogReaction::None;
   }
+}
+
+DialogReaction CFileDialog::OnWheel(int steps) {
+  m_List.ScrollTo(m_List.Top() - steps * kWheelRows);
+  return DialogReaction::Redraw;
 }
 
 void CFileDialog::Paint(CSurface& surface) {

@@ -62,6 +62,7 @@ protected:
   DialogReaction OnKey(int vk) override;
   DialogReaction OnChar(char c) override;
   DialogReaction OnStylus(uint32_t message, int x, int y) override;
+  DialogReaction OnWheel(int steps) override;
 
 private:
   enum class Focus { List, Name };

@@ -38,6 +38,7 @@ TEST(HeadlessWindow, InjectedInputArrivesAsWindowMessagesInOrderOnPump) {
     window.InjectStylus(MSG_STYLUS_UP, 250, 330);
     window.InjectKey('A', true);
     window.InjectKey('A', false);
+    window.InjectWheel(-2);
     window.InjectClose();
   });
   injector.join();
@@ -57,6 +58,7 @@ TEST(HeadlessWindow, InjectedInputArrivesAsWindowMessagesInOrderOnPump) {
       {MSG_STYLUS_UP, 0, 250 | (330 << 16)},
       {MSG_KEY_DOWN, 'A', 0},
       {MSG_KEY_UP, 'A', 0},
+      {MSG_MOUSE_WHEEL, static_cast<uintptr_t>(intptr_t{-2}), 0},
       {MSG_CLOSE, 0, 0},
   };
   std::vector<Message> got = DrainQueue();

@@ -208,6 +208,10 @@ TEST_F(FileDialogTest, FiveThousandFilesScrollByKeysAndByTheThumb) {
   EXPECT_EQ(list.Selected(), 5000 - (list.Rows() - 1));
   dialog.HandleMessage({MSG_KEY_DOWN, VK_HOME, 0});
   EXPECT_EQ(list.Top(), 0);
+  dialog.HandleMessage({MSG_MOUSE_WHEEL, static_cast<uintptr_t>(intptr_t{-2}), 0});  // toward the user
+  EXPECT_EQ(list.Top(), 6);
+  dialog.HandleMessage({MSG_MOUSE_WHEEL, 5, 0});
+  EXPECT_EQ(list.Top(), 0);
 
   // The thumb dragged from the top of the trough to below its bottom.
   const int barX = CFileDialog::kListRect.x1 - CScrollList::kBarWidth / 2;
