@@ -68,6 +68,11 @@ void CHeadlessWindow::Pump() {
   }
 }
 
+void CHeadlessWindow::SetTitle(const char* title) {
+  std::lock_guard<std::mutex> guard(m_FrameMutex);
+  m_Title = title ? title : "";
+}
+
 std::string CHeadlessWindow::Title() const {
   std::lock_guard<std::mutex> guard(m_FrameMutex);
   return m_Title;

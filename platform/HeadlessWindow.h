@@ -19,6 +19,7 @@ public:
   void Present(const uint16_t* pixels, int pitchInPixels) override;
   void Pump() override;
   void BringToFront() override;
+  void SetTitle(const char* title) override;
   void ShowMessage(const char*, const char*) override {}  // recorded by ShowMessageBox
 
   // Makes the next Create fail as if no display were there.

@@ -244,6 +244,10 @@ void CSdlWindow::BringToFront() {
   SDL_RaiseWindow(m_Window);
 }
 
+void CSdlWindow::SetTitle(const char* title) {
+  if (m_Window) SDL_SetWindowTitle(m_Window, title ? title : "");
+}
+
 void CSdlWindow::ShowMessage(const char* text, const char* caption) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, m_Window);
 }

@@ -31,6 +31,8 @@ public:
   // Turns pending system events into messages; never waits.
   virtual void Pump() = 0;
   virtual void BringToFront() = 0;
+  // The title the desktop shows for the window (the current song's name).
+  virtual void SetTitle(const char* title) = 0;
   // Shows a message box over the window and waits until it is dismissed.
   virtual void ShowMessage(const char* text, const char* caption) = 0;
 
