@@ -76,3 +76,32 @@ TEST(SdlWindow, KeyRepeatsAreNotNewKeyDowns) {
   EXPECT_EQ(kinds, (std::vector<uint32_t>{MSG_KEY_DOWN, MSG_KEY_UP}));
   window.Destroy();
 }
+
+TEST(SdlWindow, TextAndWheelEventsBecomeTheirOwnMessages) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  CSdlWindow window;
+  ASSERT_TRUE(window.Create(kWindowTitle)) << window.LastError();
+  window.Pump();
+  Message message;
+  while (PeekThreadMessage(&message)) {
+  }
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "Z\xC3\xA9", sizeof text.text.text);  // a capital and an accented letter
+  ASSERT_EQ(SDL_PushEvent(&text), 1);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+  window.Pump();
+  std::vector<Message> got;
+  while (PeekThreadMessage(&message)) got.push_back(message);
+  window.Destroy();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, MSG_CHAR);
+  EXPECT_EQ(got[0].wParam, static_cast<uintptr_t>('Z'));
+  EXPECT_EQ(got[1].wParam, 0xE9u);
+  EXPECT_EQ(got[2].message, MSG_MOUSE_WHEEL);
+  EXPECT_EQ(static_cast<intptr_t>(got[2].wParam), -1);
+}
