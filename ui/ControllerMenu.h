@@ -1,10 +1,11 @@
 #pragma once
+#include "ui/MenuString.h"
 
 class CPageOwner;
 
-// The most a drop-down menu takes: items beyond these are left out whole.
-constexpr int CONTROLLER_MENU_MAX_ITEMS = 24;
-constexpr int CONTROLLER_MENU_MAX_CHARS = 255;
+// The menu is shown as a drop-down: items beyond its limits are left out whole.
+constexpr int CONTROLLER_MENU_MAX_ITEMS = kDropDownMaxItems;
+constexpr int CONTROLLER_MENU_MAX_CHARS = kDropDownMaxChars;
 
 // The controller lanes the owner offers, as a menu string: "01Volume" (left
 // out when omitDefault is non-zero), then "%02d%s" of id + 1 and the label of

@@ -60,3 +60,26 @@ TEST(ControllerMenuTest, StaysWithinTheDropDownLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drop-down's own parser reads every item back.
+TEST(ControllerMenuTest, TheDropDownParsesEveryItem) {
+  std::vector<ParamDesc> many;
+  std::string label(30, 'y');
+  for (int id = 1; id <= 40; ++id)
+    many.push_back(MakeParamDesc(id, 0, PARAM_KIND_KNOB, PARAM_CONTROLLER, 0, 0, 0, 0, 1, 0, label.c_str()));
+  CRecordingOwner owner;
+  owner.m_Table = many.data();
+  owner.m_Count = static_cast<int>(many.size());
+  const char* menu = BuildControllerMenu(&owner, 0);
+  int position = 0, items = 0;
+  MenuItemSpan item;
+  while (NextMenuItem(menu, kDropDownMaxChars, position, item)) {
+    EXPECT_EQ(item.id, items + 1);
+    ++items;
+  }
+  EXPECT_EQ(items, Items(menu));
+}
+
+}  // namespace
