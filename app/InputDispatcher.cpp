@@ -8,6 +8,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "audio/Settings.h"
+#include "gfx/Colour.h"
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Sequencer.h"
@@ -16,6 +17,8 @@
 #include "ui/DropDownMenu.h"
 #include "ui/KeyTable.h"
 #include "ui/MessagePopup.h"
+#include "ui/SongFinishDialog.h"
+#include "ui/TrackNameDialog.h"
 
 namespace {
 constexpr int kPreviewNote = 69, kPreviewVelocity = 64;
@@ -25,12 +28,12 @@ constexpr int kMaxZoom = 10;
 constexpr int kVisibleRows = 12;
 constexpr int kLastChannel = 15;
 constexpr int kMaxFirstTrack = 4;
-constexpr int kPopupFlags = 4;
+constexpr int DIALOG_OK = 1;
 constexpr int kZoomMenuLift = 40;  // the zoom menu opens this far above the stylus
-constexpr int kChannelCount = 16;
 
 // Edit menu commands.
-constexpr int EDIT_LOOP_START = 5, EDIT_LOOP_END = 6, EDIT_ZOOM = 8, EDIT_EXIT = 15;
+constexpr int EDIT_LOOP_START = 5, EDIT_LOOP_END = 6, EDIT_ZOOM = 8, EDIT_TRACK_NAME = 9, EDIT_SONG_FINISH = 13,
+              EDIT_EXIT = 15;
 
 bool IsKey(int vk, int slot) { return g_KeyTable[slot] != 0 && vk == g_KeyTable[slot]; }
 
@@ -236,13 +239,36 @@ void CInputDispatcher::ApplyEditCommand(int id) {
       }
       break;
     }
+    case EDIT_TRACK_NAME: AskTrackName(); break;
+    case EDIT_SONG_FINISH: AskSongFinish(); break;
     case EDIT_EXIT: ConfirmExit(); break;
     default: break;  // the editing operations come with the song editor
   }
 }
 
+void CInputDispatcher::AskTrackName() {
+  const int track = g_CurrentChannel;
+  char name[kTrackNameChars + 1] = {};
+  if (const char* current = midi.TrackName(track)) std::snprintf(name, sizeof name, "%s", current);
+  m_Studio.DrawFrame();
+  if (m_Studio.m_Surface.BeginDraw()) {
+    m_Studio.m_Surface.Clear(MakeColour(82, 132, 181));
+    m_Studio.m_Surface.EndDraw();
+  }
+  if (TrackNameDialog(m_Studio.m_Surface, name) == DIALOG_OK) midi.SetTrackName(track, name);
+}
+
+void CInputDispatcher::AskSongFinish() {
+  const int barTicks = g_Transport.BarTicks();
+  if (barTicks <= 0) return;
+  // The song's length in whole bars, rounded up, plus one.
+  int bars = (g_Transport.m_SongEnd + barTicks - 1) / barTicks + 1;
+  if (SongFinishDialog(m_Studio.m_Surface, &bars) != DIALOG_OK) return;
+  g_Transport.ApplySongEnd((bars - 1) * barTicks);
+}
+
 void CInputDispatcher::ConfirmExit() {
   CMessagePopup popup;
-  if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", kPopupFlags) == 1)
+  if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS) == 1)
     PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
 }

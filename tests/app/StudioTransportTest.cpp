@@ -9,6 +9,7 @@
 #include "screens/ScreenToolbars.h"
 #include "sequencer/Transport.h"
 #include "support/StudioHarness.h"
+#include "ui/DropDownMenu.h"
 
 namespace {
 constexpr int kRate = 44100;
@@ -50,7 +51,11 @@ std::vector<Click> FindClicks(const std::vector<int16_t>& stereo) {
 
 TEST(StudioTransport, EnterPlaysTheMetronomeOnTheBeatsAccentedEachBarAndStops) {
   CStudioHarness studio;
-  studio.OnStudio([] { g_Engine.SetMetronome(true); });
+  // "06Metronome", the options menu's sixth row.
+  studio.Key(VK_F1);
+  int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
+  studio.Tap(60, top + 5 * 16 + 8);
+  ASSERT_TRUE(studio.OnStudio([] { return g_Engine.IsMetronomeOn(); }));
   size_t from = studio.Audio().Count();
   studio.Key(VK_RETURN);
   EXPECT_TRUE(Pressed(studio, TRANSPORT_PLAY));
