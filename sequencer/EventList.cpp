@@ -61,7 +61,22 @@ void CEventList::Sort() {
   // result as inserting each event after the last one not later than it.
   auto earlier = [](const EventRecord* a, const EventRecord* b) { return a->time < b->time; };
   if (std::is_sorted(m_Order, m_Order + m_Count, earlier)) return;
-  std::stable_sort(m_Order, m_Order + m_Count, earlier);
+  uint32_t latest = 0;
+  for (int i = 0; i < m_Count; ++i) latest = std::max(latest, m_Order[i]->time);
+  // A least-significant-digit radix sort is stable, and a whole song is
+  // rebuilt after every edit: it takes a few passes over the list where a
+  // comparison sort takes twenty.
+  if (m_Scratch.size() < static_cast<size_t>(m_Count)) m_Scratch.resize(static_cast<size_t>(m_Count));
+  EventRecord** from = m_Order;
+  EventRecord** to = m_Scratch.data();
+  for (int shift = 0; shift < 32 && (latest >> shift) != 0; shift += kRadixBits) {
+    uint32_t counts[kRadixSize + 1] = {};
+    for (int i = 0; i < m_Count; ++i) ++counts[((from[i]->time >> shift) & (kRadixSize - 1)) + 1];
+    for (int d = 0; d < kRadixSize; ++d) counts[d + 1] += counts[d];
+    for (int i = 0; i < m_Count; ++i) to[counts[(from[i]->time >> shift) & (kRadixSize - 1)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != m_Order) std::copy(from, from + m_Count, m_Order);
 }
 
 void CEventList::Seek(int64_t ticks) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "sequencer/EventRecord.h"
 
@@ -48,6 +49,8 @@ public:
 
 private:
   bool Grow(int capacity);
+  static constexpr int kRadixBits = 11;
+  static constexpr int kRadixSize = 1 << kRadixBits;
 
   EventRecord* m_Records = nullptr;   // storage, in order of addition
   EventRecord** m_Order = nullptr;    // pointers into m_Records, in time order after Sort
@@ -55,4 +58,6 @@ private:
   int m_Capacity = 0;
   int64_t m_DeliveredTo = 0;          // ticks
   int m_Cursor = 0;
+  // Sort's second buffer, kept for the next build (main thread only; not exchanged by Swap).
+  std::vector<EventRecord*> m_Scratch;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -34,8 +35,22 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
     return;
   }
 
+  // Positions before the first key above the smallest key of the unordered
+  // tail are already their own first minimum: the ordered head below them
+  // is at most their key, and so is everything after the head.
+  auto smallestTail = keyOf(items[ordered]);
+  for (int i = ordered + 1; i < count; ++i) smallestTail = std::min(smallestTail, keyOf(items[i]));
+  int from = 0;
+  while (from < ordered && keyOf(items[from]) <= smallestTail) ++from;
+  items += from;
+  count -= from;
+
   // Tournament tree over positions: each node holds the position of the first
-  // smallest key below it; finished positions drop out.
+  // smallest key below it; finished positions drop out. The keys are copied
+  // beside the records so that comparisons do not chase pointers.
+  using Key = decltype(keyOf(items[0]));
+  std::vector<Key> keys(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) keys[i] = keyOf(items[i]);
   int leaves = 1;
   while (leaves < count) leaves <<= 1;
   constexpr int kNone = -1;
@@ -43,10 +58,8 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
   auto better = [&](int a, int b) {
     if (a == kNone) return b;
     if (b == kNone) return a;
-    auto ka = keyOf(items[a]);
-    auto kb = keyOf(items[b]);
-    if (kb < ka) return b;
-    if (ka < kb) return a;
+    if (keys[b] < keys[a]) return b;
+    if (keys[a] < keys[b]) return a;
     return a < b ? a : b;
   };
   auto update = [&](int position, bool present) {
@@ -61,6 +74,7 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
     int first = tree[1];
     if (first != i) {
       std::swap(items[i], items[first]);
+      std::swap(keys[i], keys[first]);
       update(first, true);
     }
     update(i, false);

@@ -22,7 +22,7 @@ constexpr uint32_t kParamMask = 0xFF;
 constexpr int kMixerRefreshShift = 16;
 }  // namespace
 
-bool CSequencer::RebuildPlayList(CTrackSet& song) {
+bool CSequencer::RebuildPlayList(CTrackSet& song, uint32_t releaseChannels) {
   int lastNoteEnd = 0;
   bool complete = song.BuildEventList(&lastNoteEnd);
   // The freshly built events move into a list the mixing thread does not
@@ -30,6 +30,7 @@ bool CSequencer::RebuildPlayList(CTrackSet& song) {
   CEventList* list = m_PlayList.TakeSpare();
   list->Swap(song.m_EventList);
   list->Seek(m_Transport.m_Position);
+  if (releaseChannels) m_ReleaseWithList.fetch_or(releaseChannels);
   m_PlayList.Publish(list);
   if (m_Transport.m_SongEnd < lastNoteEnd) m_Transport.ApplySongEnd(lastNoteEnd);
   return complete;
@@ -43,7 +44,11 @@ void CSequencer::SequencerTick() {
   // A list published since the last tick continues from where the old one
   // had delivered up to, so an edit while playing neither repeats nor skips events.
   int64_t deliveredTo = m_PlayList.Current()->DeliveredTo();
-  if (m_PlayList.Adopt()) m_PlayList.Current()->Seek(deliveredTo);
+  if (m_PlayList.Adopt()) {
+    m_PlayList.Current()->Seek(deliveredTo);
+    // Before the new list delivers anything: its note-ons then sound anew.
+    ReleaseChannels(m_ReleaseWithList.exchange(0), targets);
+  }
   CEventList* list = m_PlayList.Current();
   // A seek asked for by the main thread starts from the position it had then
   // (the clock may have moved on since), so the events in between still play.
@@ -58,6 +63,15 @@ void CSequencer::SequencerTick() {
   // lock, so deliveries hold it too.
   CLockGuard lock(g_AudioLock);
   for (int i = 0; i < count; ++i) Deliver(*due[i], targets);
+}
+
+void CSequencer::ReleaseChannels(uint32_t channels, CSequencerTargets* targets) {
+  if (!channels || !targets) return;
+  CLockGuard lock(g_AudioLock);
+  for (int channel = 0; channel < kTrackCount; ++channel) {
+    if (!(channels & (1u << channel))) continue;
+    if (CInstrument* instrument = targets->GetInstrument(channel)) instrument->AllNotesOff(channel);
+  }
 }
 
 void CSequencer::HandleTickCode(int code, CSequencerTargets* targets) {

@@ -25,8 +25,11 @@ public:
 
   // Main thread: builds the song's event list, publishes it for the mixing
   // thread and extends the song end to the last note. False when the list
-  // could not hold every event (the ones that fitted play).
-  bool RebuildPlayList(CTrackSet& song);
+  // could not hold every event (the ones that fitted play). The channels in
+  // releaseChannels (bit 1 << channel) release their sounding notes when the
+  // mixing thread takes the new list, so a note whose note-off the edit
+  // moved or removed cannot hang.
+  bool RebuildPlayList(CTrackSet& song, uint32_t releaseChannels = 0);
 
   // Mixing thread, once per message it receives.
   void SequencerTick();
@@ -45,12 +48,16 @@ private:
   void HandleTickCode(int code, CSequencerTargets* targets);
   void Deliver(const EventRecord& event, CSequencerTargets* targets);
   void DeliverController(const EventRecord& event, CSequencerTargets* targets);
+  void ReleaseChannels(uint32_t channels, CSequencerTargets* targets);
 
   CTransport& m_Transport;
   CPlayList& m_PlayList;
   std::atomic<CSequencerTargets*> m_Targets{nullptr};
   RelaxedAtomic<uint32_t> m_ReleasedButtons{0};
   RelaxedAtomic<uint32_t> m_PageRefresh{0};
+  // Channels to release with the next list taken; written before the list is
+  // published, so the tick that takes the list sees them.
+  RelaxedAtomic<uint32_t> m_ReleaseWithList{0};
 };
 
 // The studio's play list and sequencer, playing g_Transport.

@@ -34,7 +34,8 @@ std::vector<int> Ids(const std::vector<Item*>& items) {
 
 // Shapes that reach each path of the sort: already ordered, ordered with one
 // record appended, and arbitrary orders with many equal keys.
-enum class Shape { Random, Ordered, AppendedToOrdered, Reversed };
+// A pasted run: an ordered track with an ordered run appended.
+enum class Shape { Random, Ordered, AppendedToOrdered, Reversed, RunAppendedToOrdered };
 
 }  // namespace
 
@@ -48,7 +49,7 @@ TEST(FirstMinimumSortTest, GivesExactlyTheSelectionSortOrderIncludingTies) {
       {Shape::Random, 2, 2},      {Shape::Random, 7, 3},       {Shape::Random, 100, 5},
       {Shape::Random, 1000, 50},  {Shape::Random, 257, 100000}, {Shape::Ordered, 300, 10},
       {Shape::AppendedToOrdered, 300, 10}, {Shape::AppendedToOrdered, 50, 3},
-      {Shape::Reversed, 200, 20},
+      {Shape::Reversed, 200, 20},  {Shape::RunAppendedToOrdered, 400, 30}, {Shape::RunAppendedToOrdered, 60, 4},
   };
   std::mt19937 random(12345);
   for (const Case& c : cases) {
@@ -60,6 +61,10 @@ TEST(FirstMinimumSortTest, GivesExactlyTheSelectionSortOrderIncludingTies) {
       auto byKey = [](const Item* a, const Item* b) { return a->key < b->key; };
       if (c.shape == Shape::Ordered) std::stable_sort(items.begin(), items.end(), byKey);
       if (c.shape == Shape::AppendedToOrdered) std::stable_sort(items.begin(), items.end() - 1, byKey);
+      if (c.shape == Shape::RunAppendedToOrdered) {
+        std::stable_sort(items.begin(), items.end() - c.count / 5, byKey);
+        std::stable_sort(items.end() - c.count / 5, items.end(), byKey);
+      }
       if (c.shape == Shape::Reversed) {
         std::stable_sort(items.begin(), items.end(), byKey);
         std::reverse(items.begin(), items.end());
