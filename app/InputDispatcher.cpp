@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/EditCommands.h"
 #include "app/OptionsMenu.h"
 #include "app/Studio.h"
 #include "audio/AudioEngine.h"
@@ -30,10 +31,6 @@ constexpr int kLastChannel = 15;
 constexpr int kMaxFirstTrack = 4;
 constexpr int DIALOG_OK = 1;
 constexpr int kZoomMenuLift = 40;  // the zoom menu opens this far above the stylus
-
-// Edit menu commands.
-constexpr int EDIT_LOOP_START = 5, EDIT_LOOP_END = 6, EDIT_ZOOM = 8, EDIT_TRACK_NAME = 9, EDIT_SONG_FINISH = 13,
-              EDIT_EXIT = 15;
 
 bool IsKey(int vk, int slot) { return g_KeyTable[slot] != 0 && vk == g_KeyTable[slot]; }
 
@@ -72,6 +69,8 @@ void CInputDispatcher::KeyDown(int vk) {
   // Space plays and stops as in every desktop sequencer.
   if (IsKey(vk, KEY_SLOT_START) || vk == VK_SPACE) return m_Studio.m_TransportCommands.StartOrStop();
   switch (vk) {
+    case VK_DELETE: m_EditCommands.DeleteKey(); break;
+    case 'Q': m_EditCommands.QuantizeKey(); break;
     case VK_PRIOR: Zoom(+1); break;
     case VK_NEXT: Zoom(-1); break;
     case VK_LEFT: ScrollBeat(false); break;
@@ -218,23 +217,14 @@ void CInputDispatcher::ShowEditMenu(int x, int y) {
 }
 
 void CInputDispatcher::ApplyEditCommand(int id) {
-  const int position = g_Transport.m_Position;
+  if (m_EditCommands.Run(id)) return;
   switch (id) {
-    case EDIT_LOOP_START:
-      g_Transport.m_LoopStart = position;
-      if (g_Transport.m_LoopEnd < position) g_Transport.m_LoopEnd = position;
-      break;
-    case EDIT_LOOP_END:
-      g_Transport.m_LoopEnd = position;
-      if (g_Transport.m_LoopStart > position) g_Transport.m_LoopStart = position;
-      break;
     case EDIT_ZOOM: {
       char menu[] = "01#x1,02#x2,03#x3,04#x4,05#x5,06#x6";
       CDropDownMenu::MarkCurrent(g_Transport.m_PixelsPerStep, menu);
       int zoom = g_DropDownMenu.Open(m_Studio.m_Surface, 0, std::max(0, m_LastStylusY - kZoomMenuLift), menu);
       if (zoom) {
-        g_Transport.SetZoom(zoom);
-        g_Transport.ApplySongEnd(g_Transport.m_SongEnd);
+        m_Studio.m_SongEditor.SetZoomFromMenu(zoom);
         m_Studio.m_EditZoom = zoom;
       }
       break;
@@ -242,7 +232,7 @@ void CInputDispatcher::ApplyEditCommand(int id) {
     case EDIT_TRACK_NAME: AskTrackName(); break;
     case EDIT_SONG_FINISH: AskSongFinish(); break;
     case EDIT_EXIT: ConfirmExit(); break;
-    default: break;  // the editing operations come with the song editor
+    default: break;
   }
 }
 
@@ -259,12 +249,9 @@ void CInputDispatcher::AskTrackName() {
 }
 
 void CInputDispatcher::AskSongFinish() {
-  const int barTicks = g_Transport.BarTicks();
-  if (barTicks <= 0) return;
-  // The song's length in whole bars, rounded up, plus one.
-  int bars = (g_Transport.m_SongEnd + barTicks - 1) / barTicks + 1;
+  int bars = m_Studio.m_SongEditor.SongFinishBars();
   if (SongFinishDialog(m_Studio.m_Surface, &bars) != DIALOG_OK) return;
-  g_Transport.ApplySongEnd((bars - 1) * barTicks);
+  m_Studio.m_SongEditor.SetSongFinishBars(bars);
 }
 
 void CInputDispatcher::ConfirmExit() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/EditCommands.h"
+
 class CStudio;
 
 // The studio's input handler: every key and stylus message from the window
@@ -10,7 +12,7 @@ class CStudio;
 // engine and screens are the studio's. Main thread only.
 class CInputDispatcher {
 public:
-  explicit CInputDispatcher(CStudio& studio) : m_Studio(studio) {}
+  explicit CInputDispatcher(CStudio& studio) : m_Studio(studio), m_EditCommands(studio) {}
 
   // Drag, selection and preview state back to nothing.
   void Reset();
@@ -38,6 +40,7 @@ private:
   void AskSongFinish();
 
   CStudio& m_Studio;
+  CEditCommands m_EditCommands;
   bool m_Previewing = false;
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;

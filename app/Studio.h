@@ -16,6 +16,8 @@
 #include "screens/ScreenToolbars.h"
 #include "screens/StudioView.h"
 #include "screens/TrackScreen.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/SongEditor.h"
 
 // Screens (m_Screen).
 constexpr int SCREEN_TRACKS = 1;
@@ -85,6 +87,8 @@ public:
   CScreenSurface m_Surface;  // every frame is drawn into it
   CScreenToolbars m_Toolbars;
   CTransportCommands m_TransportCommands{m_Toolbars.m_Transport, *this};
+  // Every edit of the song's notes and points goes through it.
+  CSongEditor m_SongEditor{midi, clipboard, g_Transport, g_Sequencer};
 
 protected:
   void ReportStatus(const char* text) override;
