@@ -1,12 +1,16 @@
 #pragma once
+#include "screens/PianoRollPainter.h"
 #include "screens/Screen.h"
+
+class CPageOwner;
+class CSongSlots;
 
 // Screen 2: the current track's notes on a piano roll with the keyboard
 // strip and one controller lane, under the header, the transport toolbar and
-// the bar ruler.
+// the bar ruler, with the time and pitch scroll bars.
 class CPianoRollScreen : public CScreen {
 public:
-  using CScreen::CScreen;
+  CPianoRollScreen(CStudioView& view, CScreenToolbars& toolbars, const CSongSlots& slots, CPageOwner& owner);
   static constexpr int kRulerX = 22, kRulerY = 44, kRulerWidth = 206, kRulerHeight = 16;
   // Grid lines run down the note grid from here.
   static constexpr int kGridLineY = 60, kGridLineHeight = 167;
@@ -17,4 +21,8 @@ public:
 
 private:
   void DrawToolIcon(CSurface& surface);
+
+  CPianoRollPainter m_Painter;
+  const CSongSlots& m_Slots;
+  CPageOwner& m_Owner;
 };

@@ -168,6 +168,15 @@ void CTransport::Locate(int ticks) {
   UpdatePlayheadX();
 }
 
+void CTransport::JumpTo(int ticks) {
+  Locate(ticks);
+  if (m_Running) {
+    m_StartTime = TickDifference(Now(), ticks);
+    m_LastBeat = -1;
+  }
+  RequestSeek();
+}
+
 void CTransport::SetViewStart(int ticks) {
   m_ViewStart = ticks;
   UpdatePlayheadX();
