@@ -76,8 +76,22 @@ void CStudio::InitialiseApplication() {
   ConnectSequencerToEngine();
   SetInstrumentStatusHandler(&ShowInstrumentStatusNow);
   m_Input.Reset();
+  ResetPlayState();
   g_Transport.ApplyStartupDefaults();
   AllocateTrackStorage();
+}
+
+// A studio started again in the same process (as tests do) begins where a
+// new process would: stopped at the start, no loop, nothing muted or soloed,
+// the metronome off.
+void CStudio::ResetPlayState() {
+  g_Transport.ReturnToZero();
+  g_Transport.SetLoop(0, 0);
+  g_Transport.SetLoopMode(false);
+  g_Transport.m_Follow = false;
+  g_Engine.SetSolo(0);
+  for (int channel = 0; channel < kChannelCount; ++channel) g_Engine.SetMute(channel, false);
+  g_Engine.SetMetronome(false);
 }
 
 void CStudio::AllocateTrackStorage() {
@@ -227,7 +241,11 @@ void CStudio::DrawFrame() {
   CurrentScreen().Draw(m_Surface);
   m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
-  GuardCpuOverload();
+  if (IsCpuOverloaded(g_Transport.m_Running, m_FrameRate.Rate(), g_Engine.GetMixingTime())) {
+    EndDraw();
+    HandleCpuOverload();
+    return;
+  }
   ShowStatus(nullptr);
   EndDraw();
 }
@@ -238,18 +256,12 @@ void CStudio::TakeSequencerRecords() {
   g_Sequencer.TakePageRefresh();
 }
 
-void CStudio::GuardCpuOverload() {
-  bool transportRunning = g_Transport.m_Running;
-  double mixTimeMs = g_Engine.GetMixingTime();
-  if (!IsCpuOverloaded(transportRunning, m_FrameRate.Rate(), mixTimeMs)) return;
-  // Playback stops so that the interface stays usable.
+void CStudio::HandleCpuOverload() {
+  // Playback stops so that the interface stays usable; the next frame
+  // redraws the screen once the picture is dismissed.
   m_TransportCommands.StopAndSilence();
-  EndDraw();
   ShowOverloadScreen(m_Surface);
-  // The rest of this frame draws over a fresh picture of the screen.
-  if (!BeginDraw()) return;
-  CurrentScreen().Draw(m_Surface);
-  m_Toolbars.m_Screens.Draw(m_Surface);
+  m_InputRedraw = true;
 }
 
 void CStudio::ShowStatusNow(const char* text, uint32_t duration) {

@@ -84,6 +84,9 @@ public:
   bool OpenFile(const char* path);
   // The window title names the current song's file.
   void UpdateTitle();
+  // Mixing cannot keep up: stops playback and shows the "CPU" picture until
+  // the user dismisses it.
+  void HandleCpuOverload();
   // True once since input was handled: the main loop then draws at once.
   bool TakeInputRedraw();
 
@@ -104,10 +107,10 @@ protected:
 private:
   void InitialiseApplication();
   void AllocateTrackStorage();
+  void ResetPlayState();
   void OnDestroy();
   bool BeginDraw();
   void EndDraw();
-  void GuardCpuOverload();
   void TakeSequencerRecords();
   void ClearSong();
 

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +40,8 @@
 // How a harness starts the studio.
 struct StudioHarnessOptions {
   const char* openFile = nullptr;  // as `quavrion FILE`
+  // As openFile, a path inside the studio's own folder ("songs/demo.song").
+  const char* openFileInFolder = nullptr;
   WaveOutBackend audio = WaveOutBackend::NullRealTime;
   // Runs on the test's thread with the new folder before the studio starts
   // (to place songs, preferences, ...).
@@ -53,6 +56,7 @@ public:
     MakeFolder();
     if (options.prepare) options.prepare(m_Folder);
     m_OpenFile = options.openFile ? options.openFile : "";
+    if (options.openFileInFolder) m_OpenFile = m_Folder + "/" + options.openFileInFolder;
     SetWaveOutCaptureSink(&CCaptureSink::Sink, &m_Audio);
     static std::atomic<int> serial{0};
     m_InstanceName = "harness-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
@@ -223,10 +227,40 @@ public:
     if (!m_Exited && PostThreadMessage(m_Window.OwnerThread(), MSG_STUDIO_CALL, 0, reinterpret_cast<intptr_t>(&call))) {
       std::unique_lock<std::mutex> lock(context.mutex);
       // A studio that ends meanwhile never runs the call: stop waiting then.
-      while (!context.finished && !m_Exited) context.done.wait_for(lock, std::chrono::milliseconds(20));
+      // One that holds on to it (a modal view dropping it) is a fault worth
+      // saying, but the call lives on this stack, so the wait goes on.
+      auto warnAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      bool warned = false;
+      while (!context.finished && !m_Exited) {
+        context.done.wait_for(lock, std::chrono::milliseconds(20));
+        if (!warned && std::chrono::steady_clock::now() > warnAt) {
+          ADD_FAILURE() << "the studio has not run a call for 10 s (a modal view that drops it?)";
+          warned = true;
+        }
+      }
       EXPECT_TRUE(context.finished) << "the studio ended before it ran the call";
     }
     if constexpr (!std::is_void_v<Result>) return context.result;
+  }
+
+  // Hands work to the studio's thread without waiting for it (work that opens
+  // a modal view the test then answers with input).
+  void Post(std::function<void()> work) {
+    auto posted = std::make_unique<Posted>();
+    posted->work = std::move(work);
+    posted->call.context = posted.get();
+    posted->call.function = [](void* raw) { static_cast<Posted*>(raw)->work(); };
+    PostThreadMessage(m_Window.OwnerThread(), MSG_STUDIO_CALL, 0, reinterpret_cast<intptr_t>(&posted->call));
+    m_Posted.push_back(std::move(posted));
+  }
+
+  // Counts the pixels of a colour in a rectangle (right and bottom excluded).
+  static int CountColour(const std::vector<uint16_t>& frame, int x0, int y0, int x1, int y1, int r, int g, int b) {
+    uint16_t want = MakeColour(r, g, b);
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) count += Pixel(frame, x, y) == want;
+    return count;
   }
 
   // ---- the end
@@ -252,6 +286,11 @@ public:
   }
 
 private:
+  struct Posted {
+    std::function<void()> work;
+    StudioCall call;
+  };
+
   void Inject(uint32_t message, int x, int y) {
     m_Window.InjectStylus(message, x, y);
     Settle();
@@ -296,4 +335,6 @@ private:
   std::condition_variable m_SettledCondition;
   bool m_Settled = false;
   int m_SavedFrames = 0;
+  // Posted work outlives the studio's run (it may still be queued when it ends).
+  std::vector<std::unique_ptr<Posted>> m_Posted;
 };
