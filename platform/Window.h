@@ -48,7 +48,11 @@ protected:
   // The backends report through these; each posts the matching message.
   void OnCreated();
   void OnKey(int vk, bool down);
+  // Typed text in UTF-8: one MSG_CHAR per character the narrow set holds;
+  // control characters and characters it cannot show are dropped.
+  void OnText(const char* utf8);
   void OnStylus(uint32_t message, int x, int y);
+  void OnWheel(int steps);
   void OnFocus(bool active);
   void OnCloseRequest();
   void ReleaseHeldKeys();

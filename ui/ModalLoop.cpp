@@ -1,5 +1,6 @@
 #include "ui/ModalLoop.h"
 
+#include "gfx/ScreenSurface.h"
 #include "platform/InputMessages.h"
 #include "platform/Window.h"
 
@@ -8,8 +9,17 @@ namespace {
 constexpr uint32_t kPumpIntervalMs = 5;
 }  // namespace
 
+namespace {
+// A window that has closed sends no more input: waiting for it would hang.
+bool WindowGone() {
+  CWindow* window = GetMainWindow();
+  return window && !window->IsOpen();
+}
+}  // namespace
+
 bool RunModalLoop(CModalView& view) {
   for (;;) {
+    if (WindowGone()) return false;
     PumpWindowEvents();
     Message message;
     while (PeekThreadMessage(&message) || WaitThreadMessage(&message, kPumpIntervalMs)) {
@@ -21,4 +31,9 @@ bool RunModalLoop(CModalView& view) {
       PumpWindowEvents();
     }
   }
+}
+
+bool BeginModalDraw(CScreenSurface& screen) {
+  if (screen.m_hWnd && !screen.m_hWnd->IsOpen()) return false;
+  return screen.BeginDraw();
 }

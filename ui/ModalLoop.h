@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/MessageQueue.h"
 
+class CScreenSurface;
+
 // What a modal view says after one message.
 enum class ModalStep { Continue, Done };
 
@@ -17,6 +19,12 @@ public:
 
 // Runs the view until it says Done (true). The quit message and the window's
 // close request end the loop too: that message is posted again so that the
-// main loop sees it, and the result is false (no choice). Pumps the main
-// window, waits for messages without spinning, never takes g_AudioLock.
+// main loop sees it, and the result is false (no choice); so is it when the
+// main window has closed. Pumps the main window, waits for messages without
+// spinning, never takes g_AudioLock.
 bool RunModalLoop(CModalView& view);
+
+// BeginDraw for a modal view: false, drawing nothing, when the screen's
+// window has closed or its display is closed or suspended. Pair a true
+// result with EndDraw.
+bool BeginModalDraw(CScreenSurface& screen);
