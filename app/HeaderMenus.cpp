@@ -11,6 +11,7 @@
 #include "sequencer/Transport.h"
 #include "ui/DropDownMenu.h"
 #include "ui/PageOwner.h"
+#include "ui/TempoDialog.h"
 
 namespace {
 // Rectangles: left, top, right, bottom (right and bottom excluded).
@@ -33,6 +34,7 @@ constexpr int kEditMenuX = 15, kEditMenuY = 270;
 constexpr int kVisibleRows = 12;
 constexpr size_t kMenuCapacity = 256;  // a drop-down takes 255 characters
 constexpr int kUserTempo = 99;
+constexpr int kDialogOk = 1;
 constexpr int kMenuTempoBase = 90, kMenuTempoStep = 10, kMenuTempoLowest = 100;
 
 // Item 1 is the velocity lane; item n + 1 stands for parameter id n of the
@@ -117,9 +119,12 @@ void CHeaderMenus::PickTempo(int left, int bottom) {
       "10#190 bmp,11#200 bpm,00,99User Defined";
   CDropDownMenu::MarkCurrent(TempoItem(g_Transport.m_Tempo), menu);
   const int e = Open(left, bottom, menu);
-  // "User Defined" asks for a value in the tempo dialog, which is not there yet.
-  if (!e || e == kUserTempo) return;
-  m_Studio.ApplyTempo(e * kMenuTempoStep + kMenuTempoBase);
+  if (!e) return;
+  if (e != kUserTempo) return m_Studio.ApplyTempo(e * kMenuTempoStep + kMenuTempoBase);
+  // The dialog opens over a fresh frame, not over the closed menu.
+  m_Studio.DrawFrame();
+  int tempo = g_Transport.m_Tempo;
+  if (TempoDialog(m_Studio.m_Surface, &tempo) == kDialogOk) m_Studio.ApplyTempo(tempo);
 }
 
 void CHeaderMenus::PickTool() {
