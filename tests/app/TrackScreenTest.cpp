@@ -191,3 +191,30 @@ TEST(TrackScreen, TheNameColumnAndTheArrowKeysPickTheCurrentChannel) {
   EXPECT_EQ(state(), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(studio.Close(), 0);
 }
+
+TEST(TrackScreen, DragsBeyondTheGridsEdgesScrollTheViewAStepAMove) {
+  CStudioHarness studio;
+  auto viewStart = [&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_ViewStart); }); };
+  studio.StylusDown(200, kMarkerY);
+  for (int i = 0; i < 10; ++i) studio.StylusMove(235, kMarkerY);
+  EXPECT_EQ(viewStart(), 10 * 54);
+  const int loopEnd = studio.OnStudio([] { return static_cast<int>(g_Transport.m_LoopEnd); });
+  EXPECT_GT(loopEnd, 167 * 18) << "the loop reaches past the first window";
+  for (int i = 0; i < 4; ++i) studio.StylusMove(40, kMarkerY);
+  EXPECT_EQ(viewStart(), 6 * 54);
+  studio.StylusUp(40, kMarkerY);
+  // Without a drag, the stylus out there scrolls nothing.
+  studio.StylusMove(235, kMarkerY);
+  EXPECT_EQ(viewStart(), 6 * 54);
+
+  // The selection box darkens the selected bars of the selected tracks.
+  std::vector<uint16_t> plain = studio.Refresh();
+  studio.OnStudio([] {
+    g_Studio.m_Selection = CSelectionBox{true, g_Transport.m_ViewStart + 0, g_Transport.m_ViewStart + 40 * 18, 1, 2};
+  });
+  std::vector<uint16_t> boxed = studio.Refresh();
+  EXPECT_EQ(CStudioHarness::ChangedPixels(plain, boxed, kGridLeft, RowTop(1), kGridLeft + 40, RowTop(3)),
+            40 * 2 * kRowHeight);
+  EXPECT_EQ(CStudioHarness::ChangedPixels(plain, boxed, 0, 0, 240, 320), 40 * 2 * kRowHeight);
+  EXPECT_EQ(studio.Close(), 0);
+}
