@@ -40,6 +40,7 @@ bool OnGridScreen(int screen) { return screen == SCREEN_TRACKS || screen == SCRE
 }  // namespace
 
 void CInputDispatcher::Reset() {
+  m_Drag.Reset();
   m_Previewing = false;
   m_PreviewChannel = -1;
 }
