@@ -9,6 +9,7 @@
 #include "screens/LaneSource.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/Transport.h"
+#include "ui/ControllerMenu.h"
 #include "ui/DropDownMenu.h"
 #include "ui/PageOwner.h"
 #include "ui/TempoDialog.h"
@@ -32,31 +33,9 @@ constexpr int kToolMenuX = 18, kToolMenuY = 230, kParamMenuY = 250;
 constexpr int kEditMenuX = 15, kEditMenuY = 270;
 
 constexpr int kVisibleRows = 12;
-constexpr size_t kMenuCapacity = 256;  // a drop-down takes 255 characters
 constexpr int kUserTempo = 99;
 constexpr int kDialogOk = 1;
 constexpr int kMenuTempoBase = 90, kMenuTempoStep = 10, kMenuTempoLowest = 100;
-
-// Item 1 is the velocity lane; item n + 1 stands for parameter id n of the
-// owner's descriptors offered as controller lanes.
-void BuildLaneMenu(CPageOwner* owner, char* out, size_t size) {
-  int length = std::snprintf(out, size, "01Volume");
-  ParamDesc* first = nullptr;
-  int count = 0;
-  if (!owner || !owner->GetPage(&first, &count) || !first) return;
-  for (int i = 0; i < count; ++i) {
-    const ParamDesc& desc = first[i];
-    if (!(desc.flags & PARAM_CONTROLLER)) continue;
-    const int room = static_cast<int>(size) - length;
-    const int added = std::snprintf(out + length, room, ",%02d%s", desc.id + 1, desc.label ? desc.label : "");
-    // An item that does not fit whole is left out.
-    if (added < 0 || added >= room) {
-      out[length] = '\0';
-      return;
-    }
-    length += added;
-  }
-}
 
 // Tempo menu item of a tempo, truncating toward zero as the menu always has.
 int TempoItem(int tempo) { return (tempo - kMenuTempoLowest) / kMenuTempoStep + 1; }
@@ -138,9 +117,7 @@ void CHeaderMenus::PickLane() {
   const int source = Open(kToolMenuX, kToolMenuY, "01Instrument,02Mixer,03Effect 1,04Effect 2,05Effect 3");
   if (source < 1 || source > CLaneSource::kSources) return;
   CPageOwner* owner = CLaneSource::Owner(m_Studio, g_CurrentChannel, source - 1);
-  char menu[kMenuCapacity];
-  BuildLaneMenu(owner, menu, sizeof menu);
-  const int param = Open(kToolMenuX, kParamMenuY, menu);
+  const int param = Open(kToolMenuX, kParamMenuY, BuildControllerMenu(owner, 0));
   if (param < 1) return;
   m_Studio.SelectLane(source - 1, param - 1);
 }

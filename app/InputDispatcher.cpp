@@ -8,6 +8,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "audio/Settings.h"
+#include "gfx/Colour.h"
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Sequencer.h"
@@ -16,18 +17,21 @@
 #include "ui/DropDownMenu.h"
 #include "ui/KeyTable.h"
 #include "ui/MessagePopup.h"
+#include "ui/SongFinishDialog.h"
+#include "ui/TrackNameDialog.h"
+#include "ui/WidgetList.h"
 
 namespace {
 constexpr int kPreviewNote = 69, kPreviewVelocity = 64;
 constexpr int kOptionsMenuX = 15, kOptionsMenuY = 270;
 constexpr int kEditMenuX = 0, kEditMenuY = 320;
 constexpr int kMaxZoom = 10;
-constexpr int kPopupFlags = 4;
+constexpr int DIALOG_OK = 1;
 constexpr int kZoomMenuLift = 40;  // the zoom menu opens this far above the stylus
-constexpr int kChannelCount = 16;
 
 // Edit menu commands.
-constexpr int EDIT_LOOP_START = 5, EDIT_LOOP_END = 6, EDIT_ZOOM = 8, EDIT_EXIT = 15;
+constexpr int EDIT_LOOP_START = 5, EDIT_LOOP_END = 6, EDIT_ZOOM = 8, EDIT_TRACK_NAME = 9, EDIT_SONG_FINISH = 13,
+              EDIT_EXIT = 15;
 
 bool IsKey(int vk, int slot) { return g_KeyTable[slot] != 0 && vk == g_KeyTable[slot]; }
 
@@ -117,13 +121,19 @@ void CInputDispatcher::ScrollBeat(bool forward) {
 
 void CInputDispatcher::StylusDown(int x, int y) {
   m_LastStylusY = y;
+  m_Drag.Reset();
+  // What the user sees on top gets the tap: the screen's widgets first.
+  CWidgetList* widgets = m_Studio.CurrentScreen().Widgets();
+  if (widgets && widgets->StylusDown(nullptr, x, y)) {
+    m_Drag.m_Kind = DragKind::Widget;
+    return;
+  }
   if (OnGridScreen(m_Studio.m_Screen)) GridScreenStylusDown(x, y);
   else PickSubPage(x, y);
   PickScreen(x, y);
 }
 
 void CInputDispatcher::GridScreenStylusDown(int x, int y) {
-  m_Drag.Reset();
   const bool tracks = m_Studio.m_Screen == SCREEN_TRACKS;
   if (tracks ? m_TrackInput.StylusDown(x, y, m_Drag) : m_PianoRollInput.StylusDown(x, y, m_Drag)) return;
   if (m_Header.HandleHeaderTap(x, y)) return;
@@ -134,6 +144,10 @@ void CInputDispatcher::GridScreenStylusDown(int x, int y) {
 void CInputDispatcher::StylusMove(int x, int y) {
   m_LastStylusY = y;
   if (!m_Drag.Active()) return;
+  if (m_Drag.m_Kind == DragKind::Widget) {
+    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusMove(x, y);
+    return;
+  }
   if (m_Studio.m_Screen == SCREEN_TRACKS) m_TrackInput.StylusMove(x, y, m_Drag);
   else if (m_Studio.m_Screen == SCREEN_PIANO_ROLL) m_PianoRollInput.StylusMove(x, y, m_Drag);
 }
@@ -141,6 +155,11 @@ void CInputDispatcher::StylusMove(int x, int y) {
 void CInputDispatcher::StylusUp(int x, int y) {
   (void)x;
   m_LastStylusY = y;
+  if (m_Drag.m_Kind == DragKind::Widget) {
+    m_Drag.Reset();
+    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusUp(nullptr);
+    return;
+  }
   if (m_Studio.m_Screen == SCREEN_TRACKS) m_TrackInput.StylusUp(m_Drag);
   else if (m_Studio.m_Screen == SCREEN_PIANO_ROLL) m_PianoRollInput.StylusUp(m_Drag);
   m_Drag.Reset();
@@ -237,13 +256,36 @@ void CInputDispatcher::ApplyEditCommand(int id) {
       }
       break;
     }
+    case EDIT_TRACK_NAME: AskTrackName(); break;
+    case EDIT_SONG_FINISH: AskSongFinish(); break;
     case EDIT_EXIT: ConfirmExit(); break;
     default: break;  // the editing operations come with the song editor
   }
 }
 
+void CInputDispatcher::AskTrackName() {
+  const int track = g_CurrentChannel;
+  char name[kTrackNameChars + 1] = {};
+  if (const char* current = midi.TrackName(track)) std::snprintf(name, sizeof name, "%s", current);
+  m_Studio.DrawFrame();
+  if (m_Studio.m_Surface.BeginDraw()) {
+    m_Studio.m_Surface.Clear(MakeColour(82, 132, 181));
+    m_Studio.m_Surface.EndDraw();
+  }
+  if (TrackNameDialog(m_Studio.m_Surface, name) == DIALOG_OK) midi.SetTrackName(track, name);
+}
+
+void CInputDispatcher::AskSongFinish() {
+  const int barTicks = g_Transport.BarTicks();
+  if (barTicks <= 0) return;
+  // The song's length in whole bars, rounded up, plus one.
+  int bars = (g_Transport.m_SongEnd + barTicks - 1) / barTicks + 1;
+  if (SongFinishDialog(m_Studio.m_Surface, &bars) != DIALOG_OK) return;
+  g_Transport.ApplySongEnd((bars - 1) * barTicks);
+}
+
 void CInputDispatcher::ConfirmExit() {
   CMessagePopup popup;
-  if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", kPopupFlags) == 1)
+  if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS) == 1)
     PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
 }

@@ -43,6 +43,8 @@ private:
   void PickScreen(int x, int y);
   void ApplyOption(int id);
   void ApplyEditCommand(int id);
+  void AskTrackName();
+  void AskSongFinish();
 
   CStudio& m_Studio;
   CHeaderMenus m_Header;

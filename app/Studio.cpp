@@ -29,7 +29,11 @@
 #include "sequencer/SongFile.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
+#include "instruments/SampleFileDialog.h"
 #include "ui/KeyTable.h"
+#include "ui/MessagePopup.h"
+#include "ui/OpenFileDialog.h"
+#include "ui/ReplaceQuestion.h"
 #include "ui/UiResources.h"
 
 CStudio g_Studio;
@@ -42,6 +46,17 @@ constexpr int kVisibleTracks = 12;  // rows of the track list
 
 // Instruments report long work ("Working", the tuner's dots) at once.
 void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
+
+// The save dialog's question before it writes over a file.
+bool AskReplaceWithPopup(void*, CScreenSurface& screen, const char* title, const char*) {
+  CMessagePopup popup;
+  return popup.Show(screen, title, "01Yes,02No", POPUP_SHOW_BUTTONS) == 1;
+}
+
+// The drum machine's "Set" and the sampler's "Load" choose their WAV here.
+bool ChooseSampleWithDialog(const char* title, const char* extension, char* path, size_t size) {
+  return OpenFileDialog(g_Studio.m_Surface, title, path, size, extension, nullptr);
+}
 
 const char* FileName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -57,6 +72,8 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   if (options.showSplash) ShowSplash(m_Surface);
   LoadResources();
   BindStatusDrawing(&m_Surface);
+  SetReplaceQuestion(&AskReplaceWithPopup, nullptr);
+  SetSampleFileChooser(&ChooseSampleWithDialog);
   m_Active = true;
   if (options.openFile) OpenFile(options.openFile);
   UpdateTitle();
@@ -228,6 +245,8 @@ void CStudio::Exit() {
   RemoveAllEffects();
   g_Engine.Stop();
   SetInstrumentStatusHandler(nullptr);
+  SetSampleFileChooser(nullptr);
+  SetReplaceQuestion(nullptr, nullptr);
   WritePreferences(g_ProgramDir);
 }
 

@@ -21,6 +21,16 @@ void CStudioImportHost::RemoveInstrument(int channel) { m_Studio.RemoveInstrumen
 
 bool CStudioImportHost::SetInstrumentType(int channel, int type) { return m_Studio.SetInstrumentType(channel, type); }
 
+CInstrument* CStudioImportHost::GetInstrument(int channel) { return m_Studio.GetInstrumentObject(channel); }
+
+// The strip's setters also write its page values, so its mixer page shows them.
+void CStudioImportHost::SetMix(int channel, int volume, int pan) {
+  CChannelStrip* strip = g_Engine.GetStrip(channel);
+  if (!strip) return;
+  strip->SetVolume(volume);
+  strip->SetPan(pan);
+}
+
 void CStudioImportHost::RebuildPlayList() { ::RebuildPlayList(); }
 
 void CStudioImportHost::ShowTrackScreen() { m_Studio.ShowScreen(SCREEN_TRACKS); }

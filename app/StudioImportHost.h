@@ -14,6 +14,8 @@ public:
   void ClearMutesAndSolo() override;
   void RemoveInstrument(int channel) override;
   bool SetInstrumentType(int channel, int type) override;
+  CInstrument* GetInstrument(int channel) override;
+  void SetMix(int channel, int volume, int pan) override;
   void RebuildPlayList() override;
   void ShowTrackScreen() override;
 

@@ -28,6 +28,7 @@ void CPianoRollScreen::Show() {
   g_Transport.m_ShowGridLines = true;
   g_Transport.m_GridLineY = kGridLineY;
   g_Transport.m_GridLineHeight = kGridLineHeight;
+  m_Controls.Build(m_Widgets, m_View, &m_Owner);
 }
 
 void CPianoRollScreen::Draw(CSurface& surface) {
@@ -46,6 +47,8 @@ void CPianoRollScreen::Draw(CSurface& surface) {
                      CLaneSource::Name(m_Slots, track, m_View.m_LaneSource, m_View.m_LaneParam));
   m_Painter.DrawSelection(surface, m_View);
   m_Painter.DrawPlayhead(surface);
+  m_Controls.FollowView();
+  m_Widgets.Draw(&surface);
 }
 
 void CPianoRollScreen::DrawToolIcon(CSurface& surface) {

@@ -1,6 +1,8 @@
 #pragma once
+#include "screens/PianoRollControls.h"
 #include "screens/PianoRollPainter.h"
 #include "screens/Screen.h"
+#include "ui/WidgetList.h"
 
 class CPageOwner;
 class CSongSlots;
@@ -18,6 +20,7 @@ public:
   void Show() override;
   void Draw(CSurface& surface) override;
   CToolbar& Toolbar() override;
+  CWidgetList* Widgets() override { return &m_Widgets; }
 
 private:
   void DrawToolIcon(CSurface& surface);
@@ -25,4 +28,6 @@ private:
   CPianoRollPainter m_Painter;
   const CSongSlots& m_Slots;
   CPageOwner& m_Owner;
+  CWidgetList m_Widgets;
+  CPianoRollControls m_Controls;
 };

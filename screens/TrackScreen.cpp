@@ -14,6 +14,7 @@ CTrackScreen::CTrackScreen(CStudioView& view, CScreenToolbars& toolbars, const C
 void CTrackScreen::Show() {
   g_Transport.SetView(kRulerWidth, kRulerHeight);
   g_Transport.m_ShowGridLines = false;
+  m_Controls.Build(m_Widgets, m_View, &m_Owner);
 }
 
 void CTrackScreen::Draw(CSurface& surface) {
@@ -25,8 +26,10 @@ void CTrackScreen::Draw(CSurface& surface) {
   m_Painter.DrawRows(surface, m_View);
   m_Painter.DrawSelection(surface, m_View);
   m_Painter.DrawPlayhead(surface);
+  m_Controls.FollowView();
+  m_Widgets.Draw(&surface);
 }
 
 CToolbar& CTrackScreen::Toolbar() { return m_Toolbars.m_Transport; }
 
-void CTrackScreen::RebindTrackButtons() {}
+void CTrackScreen::RebindTrackButtons() { m_Controls.Rebind(m_View); }

@@ -1,6 +1,8 @@
 #pragma once
 #include "screens/Screen.h"
+#include "screens/TrackListControls.h"
 #include "screens/TrackListPainter.h"
+#include "ui/WidgetList.h"
 
 class CPageOwner;
 class CSongSlots;
@@ -17,6 +19,7 @@ public:
   void Show() override;
   void Draw(CSurface& surface) override;
   CToolbar& Toolbar() override;
+  CWidgetList* Widgets() override { return &m_Widgets; }
   // The twelve rows' mute and solo buttons now stand for the tracks shown
   // from the first visible track on, with those tracks' states.
   void RebindTrackButtons();
@@ -24,4 +27,6 @@ public:
 private:
   CTrackListPainter m_Painter;
   CPageOwner& m_Owner;
+  CWidgetList m_Widgets;
+  CTrackListControls m_Controls;
 };

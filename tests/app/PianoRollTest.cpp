@@ -2,6 +2,7 @@
 // strip beside them and auditioning on it, the controller lane.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -138,5 +139,20 @@ TEST(PianoRoll, TheKeyboardStripSoundsTheKeyAndNamesIt) {
   });
   studio.Tap(kKeyboardX, y);
   EXPECT_EQ(studio.OnStudio([] { return std::string(g_StatusMessage.m_Text); }), "");
+  EXPECT_EQ(studio.Close(), 0);
+}
+
+TEST(PianoRoll, ThePitchBarScrollsTheRowsAndTheKeyboard) {
+  CStudioHarness studio;
+  studio.OnStudio(PlaceNotes);
+  std::vector<uint16_t> before = OpenPianoRoll(studio);
+  // The bar shows 36 of 0..96; 148 pixels of travel cover the range, so 37
+  // pixels up add 24: the rows show 60..83 and pitch 70 comes into view.
+  studio.Drag(234, 160, 234, 160 - 37);
+  EXPECT_EQ(studio.OnStudio([] { return g_Studio.m_TopPitch; }), 60.0);
+  std::vector<uint16_t> frame = studio.Refresh();
+  EXPECT_TRUE(studio.PixelIs(frame, 50, NoteTop(70, 60) + 2, 255, 0, 0));
+  EXPECT_EQ(CStudioHarness::CountColour(frame, 23, 59, 228, 227, 0, 0, 255), 0) << "pitch 50 is below the rows";
+  EXPECT_GT(CStudioHarness::ChangedPixels(before, frame, 229, 59, 240, 227), 0) << "the thumb moved up";
   EXPECT_EQ(studio.Close(), 0);
 }

@@ -2,6 +2,7 @@
 // ruler puts them, the playhead, the marker bar's loop, the name column.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "audio/AudioEngine.h"
@@ -12,6 +13,7 @@
 #include "sequencer/Transport.h"
 #include "support/ClickTrack.h"
 #include "support/StudioHarness.h"
+#include "ui/DropDownMenu.h"
 
 namespace {
 constexpr int kRate = 44100;
@@ -216,5 +218,126 @@ TEST(TrackScreen, DragsBeyondTheGridsEdgesScrollTheViewAStepAMove) {
   EXPECT_EQ(CStudioHarness::ChangedPixels(plain, boxed, kGridLeft, RowTop(1), kGridLeft + 40, RowTop(3)),
             40 * 2 * kRowHeight);
   EXPECT_EQ(CStudioHarness::ChangedPixels(plain, boxed, 0, 0, 240, 320), 40 * 2 * kRowHeight);
+  EXPECT_EQ(studio.Close(), 0);
+}
+
+namespace {
+constexpr int kMuteX = 30, kSoloX = 50;
+int ButtonY(int row) { return 69 + kRowHeight * row; }
+
+double Rms(const std::vector<int16_t>& samples) {
+  double sum = 0;
+  for (int16_t s : samples) sum += double(s) * s;
+  return samples.empty() ? 0.0 : std::sqrt(sum / samples.size());
+}
+
+// What plays once the output queue has caught up with a change.
+double LevelNow(CStudioHarness& studio) {
+  size_t from = studio.Audio().Count() + kRate * 2 / 4;
+  return Rms(studio.Audio().Range(from, kRate * 2 / 2));
+}
+}  // namespace
+
+// The demo's first bar, looped: drums on channel 1, bass on 2, strings on 3.
+TEST(TrackScreen, MuteAndSoloButtonsSilenceChannelsAndFollowTheList) {
+  CStudioHarness studio(Demo());
+  studio.OnStudio([] {
+    g_Transport.SetLoop(0, g_Transport.BarTicks());
+    g_Studio.m_TransportCommands.SetLoopMode(true);
+  });
+  studio.Tap(TransportX(TRANSPORT_PLAY), kTransportY);
+  const double all = LevelNow(studio);
+  EXPECT_GT(all, 100.0);
+  std::vector<uint16_t> before = studio.Refresh();
+
+  // With the bass, strings and lead muted the drums play alone; muting
+  // them too silences the song.
+  for (int row = 1; row < 4; ++row) studio.Tap(kMuteX, ButtonY(row));
+  EXPECT_GT(LevelNow(studio), 100.0);
+  studio.Tap(kMuteX, ButtonY(0));
+  EXPECT_TRUE(studio.OnStudio([] { return g_Engine.GetMute(0); }));
+  EXPECT_LT(LevelNow(studio), 1.0) << "the drums' mute silences them";
+  std::vector<uint16_t> muted = studio.Refresh();
+  EXPECT_GT(CStudioHarness::ChangedPixels(before, muted, kMuteX - 6, ButtonY(0) - 6, kMuteX + 6, ButtonY(0) + 6), 5)
+      << "the mute button shows it";
+  for (int row = 0; row < 4; ++row) studio.Tap(kMuteX, ButtonY(row));
+  EXPECT_GT(LevelNow(studio), 100.0);
+
+  // Soloing the empty fifth track leaves only it: silence. Soloing the
+  // drums then clears the fifth's solo button first; they alone play, and
+  // pressed again the solo is off and the whole song is back.
+  studio.Tap(kSoloX, ButtonY(4));
+  EXPECT_EQ(studio.OnStudio([] { return g_Engine.GetSolo(); }), 5);
+  EXPECT_LT(LevelNow(studio), 1.0) << "only the empty track is left";
+  std::vector<uint16_t> fifth = studio.Refresh();
+  EXPECT_GT(CStudioHarness::ChangedPixels(before, fifth, kSoloX - 6, ButtonY(4) - 6, kSoloX + 6, ButtonY(4) + 6), 5);
+  studio.Tap(kSoloX, ButtonY(0));
+  EXPECT_EQ(studio.OnStudio([] { return g_Engine.GetSolo(); }), 1);
+  std::vector<uint16_t> drums = studio.Refresh();
+  EXPECT_EQ(CStudioHarness::ChangedPixels(before, drums, kSoloX - 6, ButtonY(4) - 6, kSoloX + 6, ButtonY(4) + 6), 0)
+      << "the fifth's solo button is off again";
+  const double drumsAlone = LevelNow(studio);
+  EXPECT_GT(drumsAlone, 100.0);
+  EXPECT_LT(drumsAlone, all);
+  studio.Tap(kSoloX, ButtonY(0));
+  EXPECT_EQ(studio.OnStudio([] { return g_Engine.GetSolo(); }), 0);
+  EXPECT_GT(LevelNow(studio), drumsAlone);
+  studio.Tap(kMuteX, ButtonY(0));  // the drums muted for what follows
+
+  // The list bar dragged to its bottom end shows tracks 5..16: row 0's
+  // buttons are track 5's now.
+  studio.Drag(234, 70, 234, 295);
+  EXPECT_EQ(studio.OnStudio([] { return g_Studio.m_FirstTrack; }), 4);
+  std::vector<uint16_t> scrolled = studio.Refresh();
+  EXPECT_EQ(CStudioHarness::ChangedPixels(before, scrolled, kMuteX - 6, ButtonY(0) - 6, kMuteX + 6, ButtonY(0) + 6), 0)
+      << "track 5 is not muted";
+  EXPECT_GT(CStudioHarness::ChangedPixels(before, scrolled, 0, RowTop(0), 20, RowTop(1)), 5) << "\"05\"";
+  studio.Tap(kMuteX, ButtonY(0));
+  EXPECT_TRUE(studio.OnStudio([] { return g_Engine.GetMute(4); }));
+  EXPECT_TRUE(studio.OnStudio([] { return g_Engine.GetMute(0); })) << "the drums stay muted";
+  EXPECT_EQ(studio.OnStudio([] { return g_Studio.m_CursorRow; }), -4) << "the current channel scrolled out of view";
+  EXPECT_EQ(studio.Close(), 0);
+}
+
+TEST(TrackScreen, ThePositionBarScrollsTheViewAndFollowsTheKeys) {
+  CStudioHarness studio(Demo());
+  auto viewStart = [&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_ViewStart); }); };
+  // Right: a beat on (8 steps of 60 ticks); the bar's thumb moves with it.
+  std::vector<uint16_t> before = studio.Refresh();
+  studio.Key(VK_RIGHT);
+  EXPECT_EQ(viewStart(), 480);
+  std::vector<uint16_t> after = studio.Refresh();
+  EXPECT_GT(CStudioHarness::ChangedPixels(before, after, 60, 287, 229, 297), 0) << "the thumb moved";
+  // Dragging the bar's thumb to the left end goes back to the start.
+  studio.Drag(63, 292, 10, 292);
+  EXPECT_EQ(viewStart(), 0);
+  EXPECT_EQ(CStudioHarness::ChangedPixels(before, studio.Refresh(), 60, 287, 229, 297), 0);
+  EXPECT_EQ(studio.Close(), 0);
+}
+
+// The options menu's solo and mute items act on the current channel, and the
+// list's buttons show it at once.
+TEST(TrackScreen, TheOptionsMenusSoloAndMuteItemsRefreshTheList) {
+  CStudioHarness studio(Demo());
+  studio.Tap(10, RowTop(2) + 5);  // channel 3
+  std::vector<uint16_t> before = studio.Refresh();
+  auto pickOption = [&](int row) {
+    studio.Key(VK_F1);
+    const int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
+    studio.Tap(40, top + row * 16 + 8);
+  };
+  pickOption(3);  // "04Mute Track"
+  EXPECT_TRUE(studio.OnStudio([] { return g_Engine.GetMute(2); }));
+  std::vector<uint16_t> muted = studio.Refresh();
+  EXPECT_GT(CStudioHarness::ChangedPixels(before, muted, kMuteX - 6, ButtonY(2) - 6, kMuteX + 6, ButtonY(2) + 6), 5);
+  pickOption(2);  // "03Solo Track"
+  EXPECT_EQ(studio.OnStudio([] { return g_Engine.GetSolo(); }), 3);
+  std::vector<uint16_t> soloed = studio.Refresh();
+  EXPECT_GT(CStudioHarness::ChangedPixels(before, soloed, kSoloX - 6, ButtonY(2) - 6, kSoloX + 6, ButtonY(2) + 6), 5);
+  pickOption(2);
+  pickOption(3);
+  EXPECT_EQ(studio.OnStudio([] { return g_Engine.GetSolo(); }), 0);
+  EXPECT_FALSE(studio.OnStudio([] { return g_Engine.GetMute(2); }));
+  EXPECT_EQ(CStudioHarness::ChangedPixels(before, studio.Refresh(), 0, 59, 60, 287), 0);
   EXPECT_EQ(studio.Close(), 0);
 }

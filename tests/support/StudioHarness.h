@@ -118,6 +118,11 @@ public:
     m_Window.InjectKey(vk, false);
     Settle();
   }
+  // Typed text (UTF-8), as a keyboard layout delivers it.
+  void Type(const char* text) {
+    m_Window.InjectText(text);
+    Settle();
+  }
   void Key(int vk) {
     m_Window.InjectKey(vk, true);
     m_Window.InjectKey(vk, false);
