@@ -13,6 +13,7 @@
 #include "sequencer/Transport.h"
 #include "support/ClickTrack.h"
 #include "support/StudioHarness.h"
+#include "ui/UiResources.h"
 #include "ui/DropDownMenu.h"
 
 namespace {
@@ -97,6 +98,15 @@ TEST(TrackScreen, ThePlayheadRunsRightAndTheViewFollowsTheSongWhenAsked) {
   std::vector<int> later = RedColumns(studio.Refresh(), kProbeY);
   ASSERT_EQ(later.size(), 1u);
   EXPECT_GT(later[0], before[0]) << "the playhead moves right";
+
+  // The drums' level strip lights from the left in "SMALLVU"'s colours while
+  // they play; a channel without an instrument has none.
+  const uint16_t lit = studio.OnStudio([] { return GetUiBitmap("SMALLVU").GetPixel(0, 0); });
+  EXPECT_TRUE(CStudioHarness::WaitUntil(
+      [&] { return CStudioHarness::Pixel(studio.Refresh(), 3, RowTop(0) + 16) == lit; }, 2000));
+  std::vector<uint16_t> playing = studio.Refresh();
+  EXPECT_NE(CStudioHarness::Pixel(playing, 3, RowTop(5) + 16), lit);
+  EXPECT_NE(CStudioHarness::Pixel(playing, 3, RowTop(5) + 16), MakeColour(0, 0, 0));
 
   // Without follow-song it runs out of the window; with it, the view keeps it in.
   studio.OnStudio([] { g_Transport.m_Follow = false; });
