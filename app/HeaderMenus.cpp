@@ -1,8 +1,6 @@
 #include "app/HeaderMenus.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "app/Studio.h"
 #include "platform/ProgramGlobals.h"
