@@ -149,8 +149,11 @@ bool CSongRenderer::LoadInput(const RenderOptions& options, CRenderSlots& slots)
     }
     case InputKind::Song: {
       CSongFile song(midi, &clipboard, g_Transport, g_Engine, slots, &g_Sequencer);
-      if (!song.LoadSongFromPath(options.input.c_str()))
-        return Fail(RenderError::LoadFailed, options.input + ": the song does not load");
+      if (!song.LoadSongFromPath(options.input.c_str())) {
+        const std::string& reason = song.FailureReason();
+        return Fail(RenderError::LoadFailed,
+                    options.input + ": the song does not load" + (reason.empty() ? "" : ": " + reason));
+      }
       g_Transport.ReturnToZero();
       return true;
     }
