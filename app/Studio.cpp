@@ -133,7 +133,10 @@ void CStudio::Exit() {
   RemoveAllEffects();
   g_Engine.Stop();
   SetInstrumentStatusHandler(nullptr);
-  WritePreferences(g_ProgramDir);
+  // There is no window left to show it in; the settings of this run are lost.
+  if (!WritePreferences(g_ProgramDir))
+    std::fprintf(stderr, "quavrion: the preferences could not be saved to %s/%s\n", g_ProgramDir,
+                 kPreferencesFileName);
 }
 
 bool CStudio::BeginDraw() { return m_Window && m_Window->IsOpen() && m_Surface.BeginDraw(); }
