@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kProgram = "quavrion-render";
 constexpr const char* kUsage =
-    "usage: quavrion-render [--by-channel] [--rate 44100|22050] [--mono] [--seconds S] INPUT OUTPUT.wav";
+    "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] INPUT OUTPUT.wav";
 constexpr double kQuietSeconds = 1.0;  // renders shorter than this show no progress
 constexpr const char* kSecondsError = "--seconds takes a plain decimal length of at least one frame and up to 3600";
 
@@ -55,6 +55,8 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
     double number = 0.0;
     if (std::strcmp(arg, "--by-channel") == 0) {
       line->options.byChannel = true;
+    } else if (std::strcmp(arg, "--gm") == 0) {
+      line->options.generalMidi = true;
     } else if (std::strcmp(arg, "--mono") == 0) {
       line->options.stereo = false;
     } else if (std::strcmp(arg, "--rate") == 0) {

@@ -117,11 +117,12 @@ void ProjectFiles() {
     SeedFile("BitmapFuzz", std::string("resources/BITMAP/") + bmp + ".bmp");
   for (const char* font : {"INFOFONT", "BUTTONFONT", "SMALL2"})
     SeedFile("InfoFontFuzz", std::string("resources/INFO/") + font + ".bin", {0});
-  for (const char* mid : {"by_channel", "by_track", "seventeen_tracks"}) {
+  for (const char* mid : {"by_channel", "by_track", "seventeen_tracks", "mix", "sustain", "drums", "chord", "programs_a"}) {
     const std::string path = std::string("tests/fixtures/midi/") + mid + ".mid";
     SeedFile("MidiFileReaderFuzz", path, {0});
     SeedFile("MidiImportFuzz", path, {0});
     Seed("MidiImportFuzz", std::string(mid) + "-by-channel.mid", {1}, ReadFile(g_Root + "/" + path));
+    Seed("MidiImportFuzz", std::string(mid) + "-general-midi.mid", {2}, ReadFile(g_Root + "/" + path));
   }
   for (const char* wav : {"tests/fixtures/wav/adpcm_mono.wav", "tests/fixtures/wav/adpcm_stereo.wav",
                           "resources/WAVE/METRONOME.wav"}) {
@@ -153,6 +154,8 @@ void ProjectFiles() {
   Seed("MidiImportFuzz", "late-times.mid", {1}, late);
   Bytes midiLine = {'-', '-', 's', 'e', 'c', 'o', 'n', 'd', 's', '\n', '1', '\n', 0};
   Seed("RenderCommandFuzz", "midi", midiLine, ReadFile(g_Root + "/tests/fixtures/midi/by_track.mid"));
+  Bytes gmLine = {'-', '-', 'g', 'm', '\n', 0};
+  Seed("RenderCommandFuzz", "midi-general-midi", gmLine, ReadFile(g_Root + "/tests/fixtures/midi/mix.mid"));
 }
 
 void SavedBodies() {

@@ -1,0 +1,44 @@
+#include "screens/PianoRollScreen.h"
+
+#include "gfx/Blit.h"
+#include "gfx/Colour.h"
+#include "gfx/Surface.h"
+#include "platform/ProgramGlobals.h"
+#include "screens/Ruler.h"
+#include "screens/ScreenDrawing.h"
+#include "screens/ScreenToolbars.h"
+#include "screens/StudioView.h"
+#include "sequencer/Transport.h"
+#include "ui/UiResources.h"
+
+namespace {
+constexpr int kToolIconSize = 15;
+constexpr int kToolIconX = 3, kToolIconY = 230;
+constexpr int kUpperLineY = 43, kLowerLineY = 59;
+}  // namespace
+
+void CPianoRollScreen::Show() {
+  g_Transport.SetView(kRulerWidth, kRulerHeight);
+  g_Transport.m_ShowGridLines = true;
+  g_Transport.m_GridLineY = kGridLineY;
+  g_Transport.m_GridLineHeight = kGridLineHeight;
+}
+
+void CPianoRollScreen::Draw(CSurface& surface) {
+  DrawBackground(surface, "SCORESCR");
+  m_Toolbars.m_Transport.Draw(surface);
+  DrawHeaderLine(surface, g_Transport, g_CurrentChannel);
+  DrawToolIcon(surface);
+  const uint16_t black = MakeColour(0, 0, 0);
+  surface.HLine(0, kUpperLineY, surface.m_Width, black);
+  surface.HLine(0, kLowerLineY, surface.m_Width, black);
+  DrawRuler(surface, g_Transport, kRulerX, kRulerY);
+}
+
+void CPianoRollScreen::DrawToolIcon(CSurface& surface) {
+  CSurface& tools = GetUiBitmap("TOOLS");
+  Blit(surface, kToolIconX, kToolIconY, kToolIconSize, kToolIconSize, tools, m_View.m_EditTool * kToolIconSize, 0,
+       BLIT_COPY);
+}
+
+CToolbar& CPianoRollScreen::Toolbar() { return m_Toolbars.m_Transport; }
