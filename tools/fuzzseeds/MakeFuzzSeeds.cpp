@@ -216,6 +216,13 @@ void Texts() {
   Seed("StatusLayoutFuzz", "missing-patch", {}, text("Missing Patch: GM.DRUMKIT"));
   Seed("StatusLayoutFuzz", "saved", {}, text("Song Saved"));
   Seed("StatusLayoutFuzz", "two-lines", {}, text("Load Error\nDrumkit: Load Error"));
+  // Menu strings as the studio writes them: two-digit ids, separators,
+  // marked options and a second column after a tab.
+  Seed("MenuStringFuzz", "yes-no", {}, text("01Yes,02No"));
+  Seed("MenuStringFuzz", "import", {}, text("02Import MIDI by Channel,01Import MIDI by Track,03General MIDI"));
+  Seed("MenuStringFuzz", "options", {}, text("01Follow Song \t:*On,02Loop Mode \t:#Off,00,06Metronome \t:*On"));
+  Seed("NarrowTextFuzz", "ascii", {}, text("demo.song"));
+  Seed("NarrowTextFuzz", "latin", {}, text("Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e \xe2\x82\xac.wav"));
 }
 
 }  // namespace
