@@ -126,8 +126,18 @@ void CStudio::LoadResources() {
   int length = std::snprintf(g_SongPath, kMaxPath, "%s/songs/noname.song", g_ProgramDir);
   if (length < 0 || static_cast<size_t>(length) >= kMaxPath) g_SongPath[0] = '\0';
   LoadUiFonts();
+  LoadScreenBitmaps();
   m_Toolbars.Build();
   ShowScreen(SCREEN_TRACKS);
+}
+
+void CStudio::LoadScreenBitmaps() {
+  static const char* const kBitmaps[] = {"TOOLS",         "CHECKBOX", "TOOLBARIMAGE", "TOOLBAR2",     "TOOLBAR3",
+                                         "TOOLBAR4",      "TOOLBAR5", "PIANOROLL2",   "CONTROLLER",   "SCORESCR",
+                                         "TRACKSCR",      "MASTERMIXER", "CHANNELMIXER", "VOICE",     "EFFECT",
+                                         "SMALLVU"};
+  // Decoded now so that no frame waits for a first decode.
+  for (const char* name : kBitmaps) GetUiBitmap(name);
 }
 
 CScreen& CStudio::CurrentScreen() {

@@ -93,6 +93,7 @@ private:
   void InitialiseApplication();
   void AllocateTrackStorage();
   void ResetPlayState();
+  void LoadScreenBitmaps();
   void OnDestroy();
   bool BeginDraw();
   void EndDraw();

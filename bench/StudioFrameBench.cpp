@@ -112,6 +112,7 @@ BENCHMARK(BM_DrawFrame)
     ->Args({4, 2})
     ->Args({4, 3})
     ->Args({5, 0})
+    ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

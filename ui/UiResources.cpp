@@ -20,6 +20,7 @@ constexpr FontSource kFontSources[static_cast<int>(UiFont::Count)] = {
 
 CBitmapFont g_Fonts[static_cast<int>(UiFont::Count)];
 std::map<std::string, std::unique_ptr<CSurface>> g_Bitmaps;
+std::map<std::string, std::unique_ptr<CSurface>> g_MaskedBitmaps;
 }  // namespace
 
 bool LoadUiFonts() {
@@ -44,4 +45,19 @@ CSurface& GetUiBitmap(const char* name) {
   return result;
 }
 
-void FreeUiBitmaps() { g_Bitmaps.clear(); }
+CSurface& GetUiMaskedBitmap(const char* name) {
+  auto found = g_MaskedBitmaps.find(name);
+  if (found != g_MaskedBitmaps.end()) return *found->second;
+  auto surface = std::make_unique<CSurface>();
+  // A picture whose mask cannot be made would draw nothing with a masked
+  // blit anyway, so it is dropped rather than half kept.
+  if (LoadBitmapResource(*surface, name) && !BuildMaskFromLowerHalf(*surface)) surface->Free();
+  CSurface& result = *surface;
+  g_MaskedBitmaps.emplace(name, std::move(surface));
+  return result;
+}
+
+void FreeUiBitmaps() {
+  g_Bitmaps.clear();
+  g_MaskedBitmaps.clear();
+}

@@ -26,5 +26,10 @@ CBitmapFont& GetUiFont(UiFont font);
 // ("TOOLBARIMAGE", "TRACKSCR", "KNOBC", ...). A resource that does not decode
 // gives an empty surface, never null. Main thread only.
 CSurface& GetUiBitmap(const char* name);
+// A skin stored as picture over opacity mask ("KNOBC", "SEPERATOR"): the
+// upper half as the picture with an m_Mask from the lower half, made on first
+// use and kept for the run. Empty (and without a mask) when it does not decode.
+// Main thread only.
+CSurface& GetUiMaskedBitmap(const char* name);
 // Forgets every decoded bitmap (tests that change resources, shutdown).
 void FreeUiBitmaps();

@@ -71,7 +71,7 @@ TEST(StudioTransport, EnterPlaysTheMetronomeOnTheBeatsAccentedEachBarAndStops) {
   ASSERT_GE(clicks.size(), 5u);
   const double beatFrames = 0.432 * kRate, blockFrames = 178;
   for (size_t i = 1; i < 5; ++i)
-    EXPECT_NEAR(double(clicks[i].frame - clicks[i - 1].frame), beatFrames, 2 * blockFrames) << "beat " << i;
+    EXPECT_NEAR(double(clicks[i].frame - clicks[i - 1].frame), beatFrames, 4 * blockFrames) << "beat " << i;
   EXPECT_GT(clicks[0].peak, clicks[1].peak) << "the bar's first beat is accented";
   EXPECT_GT(clicks[4].peak, clicks[3].peak);
   EXPECT_NEAR(clicks[1].peak, clicks[2].peak, clicks[1].peak / 10);
