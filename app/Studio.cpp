@@ -257,7 +257,10 @@ void CStudio::Exit() {
   SetInstrumentStatusHandler(nullptr);
   SetSampleFileChooser(nullptr);
   SetReplaceQuestion(nullptr, nullptr);
-  WritePreferences(g_ProgramDir);
+  // There is no window left to show it in; the settings of this run are lost.
+  if (!WritePreferences(g_ProgramDir))
+    std::fprintf(stderr, "quavrion: the preferences could not be saved to %s/%s\n", g_ProgramDir,
+                 kPreferencesFileName);
 }
 
 bool CStudio::BeginDraw() { return m_Active && m_Window && m_Window->IsOpen() && m_Surface.BeginDraw(); }
