@@ -1,6 +1,6 @@
 #pragma once
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,8 +36,9 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
   }
 
   // Positions before the first key above the smallest key of the unordered
-  // tail are already their own first minimum: the ordered head below them
-  // is at most their key, and so is everything after the head.
+  // tail are already their own first minimum: the ordered head below them is
+  // at most their key, and so is everything after the head. A run pasted
+  // into the middle of a track then sorts only from where it lands.
   auto smallestTail = keyOf(items[ordered]);
   for (int i = ordered + 1; i < count; ++i) smallestTail = std::min(smallestTail, keyOf(items[i]));
   int from = 0;
@@ -46,20 +47,23 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
   count -= from;
 
   // Tournament tree over positions: each node holds the position of the first
-  // smallest key below it; finished positions drop out. The keys are copied
-  // beside the records so that comparisons do not chase pointers.
-  using Key = decltype(keyOf(items[0]));
-  std::vector<Key> keys(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) keys[i] = keyOf(items[i]);
+  // smallest key below it; finished positions drop out.
   int leaves = 1;
   while (leaves < count) leaves <<= 1;
   constexpr int kNone = -1;
   std::vector<int> tree(static_cast<size_t>(leaves) * 2, kNone);
+  // The keys side by side, swapped with their records: the comparisons then
+  // stay in one array instead of reaching into every record.
+  using Key = decltype(keyOf(items[0]));
+  std::vector<Key> keys(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) keys[static_cast<size_t>(i)] = keyOf(items[i]);
   auto better = [&](int a, int b) {
     if (a == kNone) return b;
     if (b == kNone) return a;
-    if (keys[b] < keys[a]) return b;
-    if (keys[a] < keys[b]) return a;
+    const Key ka = keys[static_cast<size_t>(a)];
+    const Key kb = keys[static_cast<size_t>(b)];
+    if (kb < ka) return b;
+    if (ka < kb) return a;
     return a < b ? a : b;
   };
   auto update = [&](int position, bool present) {
@@ -74,7 +78,7 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
     int first = tree[1];
     if (first != i) {
       std::swap(items[i], items[first]);
-      std::swap(keys[i], keys[first]);
+      std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(first)]);
       update(first, true);
     }
     update(i, false);
