@@ -23,7 +23,10 @@ constexpr int kAuditionVelocity = 32;
 
 bool CPianoRollInput::StylusDown(int x, int y, CStylusDrag& drag) {
   int pitch = 0, tick = 0;
-  if (Areas::NoteGrid(x, y, false, m_Studio.m_TopPitch, g_Transport, &pitch, &tick)) return true;
+  if (Areas::NoteGrid(x, y, false, m_Studio.m_TopPitch, g_Transport, &pitch, &tick)) {
+    m_Notes.Press(x, y, drag);
+    return true;
+  }
   if (x > 0 && x < kKeyboardRight && y >= Areas::kKeyboardTop && y <= Areas::kKeyboardBottom) {
     StartAudition(y, drag);
     return true;
@@ -33,7 +36,9 @@ bool CPianoRollInput::StylusDown(int x, int y, CStylusDrag& drag) {
     CMarkerBarDrag::Press(x, CPianoRollScreen::kRulerX, drag);
     return true;
   }
-  return y >= kLaneTop && y <= Areas::kLaneBottom;
+  if (y < kLaneTop || y > Areas::kLaneBottom) return false;
+  m_Lane.Press(x, y, drag);
+  return true;
 }
 
 void CPianoRollInput::StylusMove(int x, int y, CStylusDrag& drag) {
@@ -49,12 +54,17 @@ void CPianoRollInput::StylusMove(int x, int y, CStylusDrag& drag) {
       CGridScrolling::FollowStylus(x, Areas::kNoteLeft);
       CMarkerBarDrag::Move(x, CPianoRollScreen::kRulerX, drag);
       break;
-    default: break;
+    default:
+      m_Notes.Move(x, y, drag);
+      m_Lane.Move(x, y, drag);
+      break;
   }
 }
 
 void CPianoRollInput::StylusUp(CStylusDrag& drag) {
   if (drag.m_Kind == DragKind::Audition) Release(drag);
+  m_Notes.Release(drag);
+  m_Lane.Release(drag);
   drag.Reset();
 }
 

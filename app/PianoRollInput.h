@@ -1,4 +1,6 @@
 #pragma once
+#include "app/ControllerLaneGesture.h"
+#include "app/NoteGridGesture.h"
 
 class CStudio;
 struct CStylusDrag;
@@ -21,4 +23,6 @@ private:
   void Release(CStylusDrag& drag);
 
   CStudio& m_Studio;
+  CNoteGridGesture m_Notes{m_Studio};
+  CControllerLaneGesture m_Lane{m_Studio};
 };

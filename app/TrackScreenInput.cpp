@@ -16,7 +16,10 @@ constexpr int kMarkerLeft = 62, kMarkerRight = 227, kMarkerTop = 45, kMarkerBott
 
 bool CTrackScreenInput::StylusDown(int x, int y, CStylusDrag& drag) {
   int track = 0, tick = 0;
-  if (Areas::TrackGrid(x, y, false, m_Studio.m_FirstTrack, g_Transport, &track, &tick)) return true;
+  if (Areas::TrackGrid(x, y, false, m_Studio.m_FirstTrack, g_Transport, &track, &tick)) {
+    m_Grid.Press(x, y, drag);
+    return true;
+  }
   if (x < CGridScrolling::kRightEdge && y > kNameColumnTop) {
     // The rows' own rule, so a press on a row's top line picks that row.
     const int row = (y - Areas::kTrackTop) / Areas::kTrackRowHeight;
@@ -31,10 +34,13 @@ bool CTrackScreenInput::StylusDown(int x, int y, CStylusDrag& drag) {
 }
 
 void CTrackScreenInput::StylusMove(int x, int y, CStylusDrag& drag) {
-  (void)y;
+  m_Grid.Move(x, y, drag);
   if (drag.m_Kind != DragKind::Scrub && drag.m_Kind != DragKind::Marker) return;
   CGridScrolling::FollowStylus(x, Areas::kTrackLeft);
   CMarkerBarDrag::Move(x, CTrackScreen::kRulerX, drag);
 }
 
-void CTrackScreenInput::StylusUp(CStylusDrag& drag) { drag.Reset(); }
+void CTrackScreenInput::StylusUp(CStylusDrag& drag) {
+  m_Grid.Release(drag);
+  drag.Reset();
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/TrackGridGesture.h"
 
 class CStudio;
 struct CStylusDrag;
@@ -17,4 +18,5 @@ public:
 
 private:
   CStudio& m_Studio;
+  CTrackGridGesture m_Grid{m_Studio};
 };

@@ -52,7 +52,7 @@ void CSongEditor::Before(uint32_t tracks) {
 void CSongEditor::Changed(uint32_t tracks, uint32_t moved) {
   m_Changed |= tracks;
   m_Moved |= moved;
-  if (m_StrokeDepth > 0) return;
+  if (m_InStroke) return;
   if (m_Changed) Rebuild();
   if (m_Announced && m_Listener) m_Listener->AfterEdit(m_Song, m_Changed);
   m_Announced = m_Changed = m_Moved = 0;
@@ -62,11 +62,15 @@ void CSongEditor::Rebuild() { m_Sequencer.RebuildPlayList(m_Song, Playing() ? m_
 
 bool CSongEditor::Playing() const { return m_Transport.GetState() == TRANSPORT_PLAYING; }
 
-void CSongEditor::BeginStroke() { ++m_StrokeDepth; }
+// A stroke left open (its release never came) ends when the next begins.
+void CSongEditor::BeginStroke() {
+  EndStroke();
+  m_InStroke = true;
+}
 
 void CSongEditor::EndStroke() {
-  if (m_StrokeDepth == 0) return;
-  --m_StrokeDepth;
+  if (!m_InStroke) return;
+  m_InStroke = false;
   Changed(0, 0);
 }
 

@@ -51,6 +51,7 @@ public:
   int SelectNotes(int track, int fromTick, int toTick, int lowPitch, int highPitch);
   int SelectControllers(int track, int fromTick, int toTick, int param, int target);
   bool HasSelectedNote(int track) const;
+  void SelectNote(NoteRecord* note) { note->m_Flags |= NOTE_SELECTED; }
 
   // ---- notes
   // Draws a note at the grid line at or before tick (length 0: one grid unit).
@@ -117,7 +118,7 @@ private:
   CSequencer& m_Sequencer;
   CSongEditListener* m_Listener = nullptr;
   int m_MenuZoom = 0;
-  int m_StrokeDepth = 0;
+  bool m_InStroke = false;
   uint32_t m_Announced = 0;  // tracks the listener was told about in this edit
   uint32_t m_Changed = 0;    // tracks changed in this edit
   uint32_t m_Moved = 0;      // channels to release when it is rebuilt

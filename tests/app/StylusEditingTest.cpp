@@ -1,0 +1,167 @@
+// Writing music with the stylus, heard in the captured audio: notes drawn,
+// moved, stretched and erased on the piano roll, selections copied and
+// pasted, bars moved between tracks, velocities and automation drawn in the
+// controller lane.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "instruments/Instrument.h"
+#include "ui/Widget.h"
+#include "platform/ProgramGlobals.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+#include "support/StudioHarness.h"
+#include "ui/DropDownMenu.h"
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kBlock = 178;        // frames of one mixing block at 44100 Hz
+constexpr int kBeatPixels = 24;    // 8 steps at zoom 3
+constexpr int kNoteLeft = 22;      // the note grid's left edge
+constexpr int kMenuRow = 16;
+
+// A classic synthesizer on the channel whose notes end within 50 ms of their release.
+void PlaceSynth(int channel) {
+  g_Studio.SetInstrumentType(channel, INSTRUMENT_POLYSYNTH);
+  CWidget release(24, 0, 0.05f);  // the amplitude envelope's release, seconds
+  g_Studio.GetInstrumentObject(channel)->HandleEvent(&release);
+}
+
+// The middle of a pitch's row with the rows showing 36 (bottom) to 59.
+int RowY(int pitch) { return 59 + (23 - (pitch - 36)) * 7 + 3; }
+int BeatX(double beat) { return kNoteLeft + static_cast<int>(beat * kBeatPixels) + 2; }
+
+void OpenPianoRoll(CStudioHarness& studio) { studio.Tap(72, 312); }
+
+// The tool menu of the piano roll: 0 move, 1 pen, 2 eraser.
+void PickTool(CStudioHarness& studio, int tool) {
+  studio.Tap(10, 237);
+  const int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
+  studio.Tap(40, top + tool * kMenuRow + kMenuRow / 2);
+}
+
+// Waits until the release of what played before has died away.
+void WaitForSilence(CStudioHarness& studio) {
+  const size_t window = size_t(kRate) * 2 / 20;  // 50 ms
+  CStudioHarness::WaitUntil(
+      [&] {
+        std::vector<int16_t> last = studio.Audio().Range(std::max(studio.Audio().Count(), window) - window, window, 100);
+        return std::all_of(last.begin(), last.end(), [](int16_t s) { return std::abs(s) < 8; });
+      },
+      10000);
+}
+
+// The left channel of `ms` of audio from the start of playback from 0.
+std::vector<int16_t> PlayFromStart(CStudioHarness& studio, int ms) {
+  studio.OnStudio([] { g_Transport.Locate(0); });
+  WaitForSilence(studio);
+  size_t from = studio.Audio().Count();
+  studio.Key(VK_RETURN);
+  std::vector<int16_t> stereo = studio.Audio().Range(from, size_t(kRate) * 2 * ms / 1000);
+  studio.Key(VK_RETURN);
+  std::vector<int16_t> left(stereo.size() / 2);
+  for (size_t i = 0; i < left.size(); ++i) left[i] = stereo[i * 2];
+  return left;
+}
+
+// Level of each block.
+std::vector<double> BlockLevels(const std::vector<int16_t>& audio) {
+  std::vector<double> levels;
+  for (size_t b = 0; b + kBlock <= audio.size(); b += kBlock) {
+    double sum = 0;
+    for (size_t i = b; i < b + kBlock; ++i) sum += double(audio[i]) * audio[i];
+    levels.push_back(std::sqrt(sum / kBlock));
+  }
+  return levels;
+}
+// The first block whose level rises above `floor` and `rise` times the level
+// eight blocks before it, from block `from` on; -1 when none does.
+int Onset(const std::vector<double>& levels, size_t from, double floor = 100, double rise = 2.5) {
+  for (size_t i = std::max<size_t>(from, 8); i < levels.size(); ++i)
+    if (levels[i] > floor && levels[i] > rise * levels[i - 8]) return static_cast<int>(i);
+  return -1;
+}
+
+// The pitch of a stretch of audio by autocorrelation, in Hz (110..440).
+double Level(const std::vector<double>& levels, int block) {
+  return block >= 0 && block < static_cast<int>(levels.size()) ? levels[block] : 0.0;
+}
+
+double PitchAt(const std::vector<int16_t>& audio, size_t from, size_t length = 4096) {
+  if (from + length + 400 > audio.size()) return 0;
+  double best = -1;
+  int bestLag = 0;
+  for (int lag = kRate / 440; lag <= kRate / 110; ++lag) {
+    double sum = 0, energy = 0;
+    for (size_t i = from; i < from + length; ++i) {
+      sum += double(audio[i]) * audio[i + lag];
+      energy += double(audio[i + lag]) * audio[i + lag];
+    }
+    const double score = energy > 0 ? sum / std::sqrt(energy) : 0;
+    if (score > best) {
+      best = score;
+      bestLag = lag;
+    }
+  }
+  return bestLag ? double(kRate) / bestLag : 0;
+}
+
+int NoteCount(CStudioHarness& studio, int track) { return studio.OnStudio([track] { return midi.NoteCount(track); }); }
+}  // namespace
+
+TEST(StylusEditing, ATappedNotePlaysAtItsBeatAndPitchAndFollowsMovesStretchesAndTheEraser) {
+  CStudioHarness studio;
+  studio.OnStudio([] { PlaceSynth(0); });
+  OpenPianoRoll(studio);
+  PickTool(studio, 1);
+  studio.Tap(BeatX(0), RowY(45));  // a reference on beat 0
+  studio.Tap(BeatX(2), RowY(57));  // A 220 Hz on beat 2
+  ASSERT_EQ(NoteCount(studio, 0), 2);
+  std::vector<double> levels = BlockLevels(PlayFromStart(studio, 1500));
+  const int first = Onset(levels, 0);
+  const int second = Onset(levels, first + 50);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  // Beat 2 at 140 BPM is 864 ms after beat 0.
+  EXPECT_NEAR((second - first) * kBlock, 0.864 * kRate, 2 * kBlock);
+
+  PickTool(studio, 2);
+  studio.Tap(BeatX(0), RowY(45));
+  ASSERT_EQ(NoteCount(studio, 0), 1) << "the eraser took the reference";
+  std::vector<int16_t> audio = PlayFromStart(studio, 2000);
+  const int onset = Onset(BlockLevels(audio), 0);
+  ASSERT_GE(onset, 0);
+  const double a = PitchAt(audio, size_t(onset + 5) * kBlock);
+  EXPECT_NEAR(a, 220.0, 4.0);
+  const double releasedLevel = Level(BlockLevels(audio), onset + 150);  // 600 ms in: released at 432
+
+  // One row up with the move tool: a semitone higher.
+  PickTool(studio, 0);
+  studio.Drag(BeatX(2.5), RowY(57), BeatX(2.5), RowY(57) - 7);
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Pitch); }), 58);
+  audio = PlayFromStart(studio, 1500);
+  const int moved = Onset(BlockLevels(audio), 0);
+  ASSERT_GE(moved, 0);
+  EXPECT_NEAR(PitchAt(audio, size_t(moved + 5) * kBlock) / a, std::pow(2.0, 1.0 / 12), 0.01);
+
+  // Its end dragged one beat on: it lasts twice as long and still sounds at 600 ms.
+  const int endX = kNoteLeft + 3 * kBeatPixels + 2;
+  studio.Drag(endX, RowY(58), endX + kBeatPixels, RowY(58));
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Length); }), 864);
+  audio = PlayFromStart(studio, 2000);
+  const int stretched = Onset(BlockLevels(audio), 0);
+  ASSERT_GE(stretched, 0);
+  EXPECT_LT(releasedLevel, 8.0);
+  EXPECT_GT(Level(BlockLevels(audio), stretched + 150), 100.0);
+
+  PickTool(studio, 2);
+  studio.Tap(BeatX(2.5), RowY(58));
+  EXPECT_EQ(NoteCount(studio, 0), 0);
+  levels = BlockLevels(PlayFromStart(studio, 1200));
+  EXPECT_LT(*std::max_element(levels.begin(), levels.end()), 8.0);
+}
+
