@@ -2,37 +2,15 @@
 // running studio: what they do to the song, the loop and the zoom.
 #include <gtest/gtest.h>
 
-#include "app/EditCommands.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
+#include "support/EditMenuPick.h"
 #include "support/StudioHarness.h"
 #include "ui/DropDownMenu.h"
 
 namespace {
 constexpr int kRow = 16;  // one menu row
-
-// The edit menu's rows, separators included, as the menu string lists them.
-int EditRow(int id, bool hasControllers) {
-  switch (id) {
-    case EDIT_CUT: return 0;
-    case EDIT_COPY: return 1;
-    case EDIT_PASTE: return 2;
-    case EDIT_SELECT_ALL: return 4;
-    case EDIT_ZOOM: return 6;
-    case EDIT_LOOP_START: return 8;
-    case EDIT_LOOP_END: return 9;
-    case EDIT_DELETE_CONTROLLERS: return 14;
-    default: return hasControllers ? 16 : 14;  // the quantize item of the screen
-  }
-}
-
-void PickEdit(CStudioHarness& studio, int id) {
-  const bool points = studio.OnStudio([] { return midi.HasControllers(g_CurrentChannel); });
-  studio.Key(VK_F2);
-  const int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
-  studio.Tap(40, top + EditRow(id, points) * kRow + kRow / 2);
-}
 
 std::vector<int> Starts(CStudioHarness& studio, int track) {
   return studio.OnStudio([track] {

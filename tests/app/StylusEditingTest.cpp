@@ -14,6 +14,7 @@
 #include "platform/ProgramGlobals.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
+#include "support/EditMenuPick.h"
 #include "support/StudioHarness.h"
 #include "ui/DropDownMenu.h"
 
@@ -86,28 +87,32 @@ int Onset(const std::vector<double>& levels, size_t from, double floor = 100, do
   return -1;
 }
 
-// The pitch of a stretch of audio by autocorrelation, in Hz (110..440).
 double Level(const std::vector<double>& levels, int block) {
   return block >= 0 && block < static_cast<int>(levels.size()) ? levels[block] : 0.0;
 }
 
+// The pitch of a stretch of audio by autocorrelation, in Hz (110..880): the
+// shortest lag that correlates nearly as well as the best, so that a tone is
+// not taken for its lower octave.
 double PitchAt(const std::vector<int16_t>& audio, size_t from, size_t length = 4096) {
-  if (from + length + 400 > audio.size()) return 0;
-  double best = -1;
-  int bestLag = 0;
-  for (int lag = kRate / 440; lag <= kRate / 110; ++lag) {
+  const int shortest = kRate / 880, longest = kRate / 110;
+  if (from + length + longest > audio.size()) return 0;
+  std::vector<double> scores(longest + 1, 0.0);
+  double best = 0;
+  for (int lag = shortest; lag <= longest; ++lag) {
     double sum = 0, energy = 0;
     for (size_t i = from; i < from + length; ++i) {
       sum += double(audio[i]) * audio[i + lag];
       energy += double(audio[i + lag]) * audio[i + lag];
     }
-    const double score = energy > 0 ? sum / std::sqrt(energy) : 0;
-    if (score > best) {
-      best = score;
-      bestLag = lag;
-    }
+    scores[lag] = energy > 0 ? sum / std::sqrt(energy) : 0;
+    best = std::max(best, scores[lag]);
   }
-  return bestLag ? double(kRate) / bestLag : 0;
+  for (int lag = shortest + 1; lag < longest; ++lag) {
+    const bool peak = scores[lag] >= scores[lag - 1] && scores[lag] >= scores[lag + 1];
+    if (peak && scores[lag] > 0.9 * best) return double(kRate) / lag;
+  }
+  return 0;
 }
 
 int NoteCount(CStudioHarness& studio, int track) { return studio.OnStudio([track] { return midi.NoteCount(track); }); }
@@ -165,3 +170,129 @@ TEST(StylusEditing, ATappedNotePlaysAtItsBeatAndPitchAndFollowsMovesStretchesAnd
   EXPECT_LT(*std::max_element(levels.begin(), levels.end()), 8.0);
 }
 
+
+namespace {
+std::vector<int> Starts(CStudioHarness& studio, int track) {
+  return studio.OnStudio([track] {
+    std::vector<int> starts;
+    for (int i = 0; i < midi.NoteCount(track); ++i) starts.push_back(static_cast<int>(midi.Note(track, i)->m_Start));
+    return starts;
+  });
+}
+
+// Onsets (blocks) of notes that start out of silence.
+std::vector<int> Onsets(const std::vector<double>& levels) {
+  std::vector<int> onsets;
+  for (int at = Onset(levels, 0); at >= 0; at = Onset(levels, at + 20)) onsets.push_back(at);
+  return onsets;
+}
+}  // namespace
+
+TEST(StylusEditing, ARubberBandCopiedAndPastedPlaysTwiceAndCutLeavesOnlyThePaste) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    PlaceSynth(0);
+    midi.AddNote(0, 57, 432, 648, 100);
+    midi.AddNote(0, 57, 864, 1080, 100);
+    midi.AddNote(0, 40, 864, 1080, 100);  // below the band
+  });
+  OpenPianoRoll(studio);
+  PickTool(studio, 0);
+  studio.Drag(BeatX(0.5), RowY(58), BeatX(2.5), RowY(56));
+  PickEdit(studio, EDIT_COPY);
+  studio.OnStudio([] { g_Transport.Locate(1728); });
+  PickEdit(studio, EDIT_PASTE);
+  // The copy began on the grid line at 432, so it lands on the position.
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{432, 864, 864, 1728, 2160}));
+  studio.OnStudio([] { midi.DeleteNote(0, midi.Note(0, 1)->m_Pitch == 40 ? midi.Note(0, 1) : midi.Note(0, 2)); });
+  std::vector<int> onsets = Onsets(BlockLevels(PlayFromStart(studio, 2600)));
+  ASSERT_EQ(onsets.size(), 4u);
+  for (int i = 1; i < 4; ++i)
+    EXPECT_NEAR((onsets[i] - onsets[0]) * kBlock, (std::vector<int>{0, 432, 1296, 1728}[i]) * kRate / 1000.0,
+                2 * kBlock)
+        << i;
+
+  // The band again over the first two, then Cut: only the paste plays.
+  studio.Drag(BeatX(0.5), RowY(58), BeatX(2.5), RowY(56));
+  PickEdit(studio, EDIT_CUT);
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{1728, 2160}));
+  onsets = Onsets(BlockLevels(PlayFromStart(studio, 2600)));
+  ASSERT_EQ(onsets.size(), 2u);
+  EXPECT_NEAR((onsets[1] - onsets[0]) * kBlock, 0.432 * kRate, 2 * kBlock);
+}
+
+TEST(StylusEditing, ABarDraggedToAnotherTrackPlaysOnItsInstrumentWithItsAutomation) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    PlaceSynth(0);
+    PlaceSynth(1);
+    midi.AddNote(0, 57, 0, 432, 100);
+    midi.SetController(0, 17, TARGET_INSTRUMENT, 54, 40);  // in the same cell
+  });
+  auto audio = PlayFromStart(studio, 800);
+  const int before = Onset(BlockLevels(audio), 0);
+  ASSERT_GE(before, 0);
+  EXPECT_NEAR(PitchAt(audio, size_t(before + 5) * kBlock), 220.0, 4.0);
+
+  // Track 1's first cell pressed and dragged one row down to track 2.
+  studio.Drag(61 + 5, 59 + 9, 61 + 5, 59 + 19 + 9);
+  EXPECT_TRUE(Starts(studio, 0).empty());
+  EXPECT_EQ(Starts(studio, 1), (std::vector<int>{0}));
+  EXPECT_EQ(studio.OnStudio([] { return midi.ControllerCount(0); }), 0) << "moved, not copied";
+  EXPECT_EQ(studio.OnStudio([] { return midi.ControllerCount(1); }), 1);
+  // Channel 1 falls silent: what plays now is channel 2's synthesizer.
+  studio.OnStudio([] { g_Studio.RemoveInstrument(0); });
+  audio = PlayFromStart(studio, 800);
+  const int after = Onset(BlockLevels(audio), 0);
+  ASSERT_GE(after, 0);
+  EXPECT_NEAR(PitchAt(audio, size_t(after + 5) * kBlock), 220.0, 4.0);
+}
+
+TEST(StylusEditing, VelocityBarsDrawnLowerMakeTheirNotesQuieter) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    PlaceSynth(0);
+    midi.AddNote(0, 57, 0, 216, 100);
+    midi.AddNote(0, 57, 864, 1080, 100);
+  });
+  OpenPianoRoll(studio);
+  PickTool(studio, 1);
+  studio.Tap(BeatX(2), 277 - 10);  // the lane: height 10 of 39 is velocity 16
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 1)->m_Velocity); }), 16);
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Velocity); }), 100);
+  std::vector<double> levels = BlockLevels(PlayFromStart(studio, 1500));
+  std::vector<int> onsets = Onsets(levels);
+  ASSERT_EQ(onsets.size(), 2u);
+  auto peak = [&](int from) { return *std::max_element(levels.begin() + from, levels.begin() + from + 20); };
+  EXPECT_LT(peak(onsets[1]), 0.5 * peak(onsets[0]));
+}
+
+TEST(StylusEditing, DeletingOrMovingASoundingNoteLeavesNothingHanging) {
+  for (bool move : {false, true}) {
+    CStudioHarness studio;
+    studio.OnStudio([] {
+      PlaceSynth(0);
+      midi.AddNote(0, 57, 0, 20000, 100);
+    });
+    OpenPianoRoll(studio);
+    studio.OnStudio([] { g_Transport.Locate(0); });
+    WaitForSilence(studio);
+    studio.Key(VK_RETURN);
+    studio.Audio().Range(studio.Audio().Count(), size_t(kRate) * 2 * 6 / 10);  // 600 ms of the note
+    if (move) {
+      PickTool(studio, 0);
+      studio.Drag(BeatX(0.5), RowY(57), BeatX(0.5), RowY(57) - 7);
+      EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Pitch); }), 58);
+    } else {
+      PickEdit(studio, EDIT_SELECT_ALL);
+      studio.Key(VK_DELETE);
+      EXPECT_EQ(NoteCount(studio, 0), 0);
+    }
+    // The note still plays on, but what sounded is released within the
+    // release time (and the queued blocks), not held until the song stops.
+    size_t from = studio.Audio().Count() + size_t(kRate) * 2 * 4 / 10;
+    std::vector<double> levels = BlockLevels(studio.Audio().Range(from, size_t(kRate) * 2 * 3 / 10));
+    EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING);
+    EXPECT_LT(*std::max_element(levels.begin(), levels.end()), 8.0) << (move ? "moved" : "deleted");
+  }
+}
