@@ -407,3 +407,68 @@ TEST(StylusEditing, AnEditedSongSavedAndLoadedComesBackWithoutItsSelection) {
   EXPECT_EQ(after.notes, before.notes);
   EXPECT_FALSE(after.anySelected);
 }
+
+TEST(StylusEditing, ANoteBeingDraggedIsDrawnWhereTheReleaseWillPutIt) {
+  CStudioHarness studio;
+  studio.OnStudio([] { midi.AddNote(0, 50, 0, 432, 100); });
+  OpenPianoRoll(studio);
+  auto noteTop = [](int pitch) { return 61 + 7 * (23 - (pitch - 36)); };
+  studio.StylusDown(BeatX(0.5), RowY(50));
+  studio.StylusMove(BeatX(0.5) + 3, RowY(50) - 9);  // constrained: one row up, no grid unit along
+  std::vector<uint16_t> frame = studio.Refresh();
+  EXPECT_TRUE(studio.PixelIs(frame, 30, noteTop(51) + 2, 0, 0, 255));
+  EXPECT_FALSE(studio.PixelIs(frame, 30, noteTop(50) + 2, 0, 0, 255));
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Pitch); }), 50) << "not before the release";
+  studio.StylusUp(BeatX(0.5) + 3, RowY(50) - 9);
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Pitch); }), 51);
+  EXPECT_TRUE(studio.PixelIs(studio.Refresh(), 30, noteTop(51) + 2, 0, 0, 255));
+}
+
+TEST(StylusEditing, CtrlDrawsAltErasesAndShiftAddsToTheSelectionWithTheMoveTool) {
+  CStudioHarness studio;
+  OpenPianoRoll(studio);
+  auto selected = [&] {
+    return studio.OnStudio([] {
+      std::vector<bool> flags;
+      for (int i = 0; i < midi.NoteCount(0); ++i) flags.push_back(midi.Note(0, i)->m_Flags & NOTE_SELECTED);
+      return flags;
+    });
+  };
+  studio.KeyDown(VK_CONTROL);
+  studio.Tap(BeatX(0), RowY(50));
+  studio.Tap(BeatX(2), RowY(52));
+  studio.KeyUp(VK_CONTROL);
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{0, 864}));
+
+  studio.Tap(BeatX(0.5), RowY(50));
+  EXPECT_EQ(selected(), (std::vector<bool>{true, false}));
+  studio.Tap(BeatX(2.5), RowY(52));
+  EXPECT_EQ(selected(), (std::vector<bool>{false, true})) << "a press takes a note alone";
+  studio.KeyDown(VK_SHIFT);
+  studio.Tap(BeatX(0.5), RowY(50));
+  studio.KeyUp(VK_SHIFT);
+  EXPECT_EQ(selected(), (std::vector<bool>{true, true}));
+  studio.Tap(BeatX(5), RowY(40));  // empty grid: a rubber band of nothing
+  EXPECT_EQ(selected(), (std::vector<bool>{false, false}));
+
+  studio.KeyDown(VK_MENU);
+  studio.Tap(BeatX(0.5), RowY(50));
+  studio.KeyUp(VK_MENU);
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{864}));
+}
+
+TEST(StylusEditing, ARubberBandOnTheTrackScreenTakesWholeCellsOfTheTracksItSpans) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    for (int track : {0, 1, 2}) midi.AddNote(track, 60, 500, 600, 100);
+    midi.AddNote(0, 60, 1000, 1100, 100);  // the cell after the band's last
+    midi.SetController(1, 17, TARGET_INSTRUMENT, 540, 10);
+  });
+  // From the empty first cell of track 1 to the second cell of track 2.
+  studio.Drag(61 + 5, 59 + 9, 61 + 24 + 5, 59 + 19 + 9);
+  studio.Key(VK_DELETE);
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{1000}));
+  EXPECT_TRUE(Starts(studio, 1).empty());
+  EXPECT_EQ(studio.OnStudio([] { return midi.ControllerCount(1); }), 0);
+  EXPECT_EQ(Starts(studio, 2), (std::vector<int>{500}));
+}
