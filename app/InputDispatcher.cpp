@@ -40,7 +40,12 @@ bool HasSelectedNote(int track) {
 bool OnGridScreen(int screen) { return screen == SCREEN_TRACKS || screen == SCREEN_PIANO_ROLL; }
 }  // namespace
 
+// A key or a press can open a menu that takes the stylus's release: a lane
+// stroke still open ends, so that the edits that follow are rebuilt at once.
+void CInputDispatcher::EndEditStroke() { m_Studio.m_SongEditor.EndStroke(); }
+
 void CInputDispatcher::Reset() {
+  EndEditStroke();
   m_Drag.Reset();
   m_Previewing = false;
   m_PreviewChannel = -1;
@@ -58,6 +63,7 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
 }
 
 void CInputDispatcher::KeyDown(int vk) {
+  EndEditStroke();
   if (IsKey(vk, KEY_SLOT_ACTION3)) return ConfirmExit();
   if (IsKey(vk, KEY_SLOT_ACTION1)) return ShowOptionsMenu(kOptionsMenuX, kOptionsMenuY);
   if (IsKey(vk, KEY_SLOT_ACTION2)) {
@@ -119,6 +125,7 @@ void CInputDispatcher::ScrollBeat(bool forward) {
 }
 
 void CInputDispatcher::StylusDown(int x, int y) {
+  EndEditStroke();
   m_LastStylusY = y;
   m_Drag.Reset();
   // What the user sees on top gets the tap: the screen's widgets first.

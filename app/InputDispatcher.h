@@ -29,6 +29,7 @@ public:
   void ConfirmExit();
 
 private:
+  void EndEditStroke();
   void KeyDown(int vk);
   void KeyUp(int vk);
   void StylusDown(int x, int y);
