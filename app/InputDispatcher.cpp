@@ -19,6 +19,7 @@
 #include "ui/MessagePopup.h"
 #include "ui/SongFinishDialog.h"
 #include "ui/TrackNameDialog.h"
+#include "ui/WidgetList.h"
 
 namespace {
 constexpr int kPreviewNote = 69, kPreviewVelocity = 64;
@@ -46,6 +47,7 @@ bool OnGridScreen(int screen) { return screen == SCREEN_TRACKS || screen == SCRE
 }  // namespace
 
 void CInputDispatcher::Reset() {
+  m_WidgetPressed = false;
   m_Previewing = false;
   m_PreviewChannel = -1;
 }
@@ -55,8 +57,8 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
     case MSG_KEY_DOWN: KeyDown(static_cast<int>(wParam)); break;
     case MSG_KEY_UP: KeyUp(static_cast<int>(wParam)); break;
     case MSG_STYLUS_DOWN: StylusDown(PositionX(lParam), PositionY(lParam)); break;
-    case MSG_STYLUS_MOVE:
-    case MSG_STYLUS_UP: m_LastStylusY = PositionY(lParam); break;
+    case MSG_STYLUS_MOVE: StylusMove(PositionX(lParam), PositionY(lParam)); break;
+    case MSG_STYLUS_UP: StylusUp(PositionY(lParam)); break;
     default: break;
   }
 }
@@ -138,14 +140,32 @@ void CInputDispatcher::MoveChannel(int delta) {
 
 void CInputDispatcher::StylusDown(int x, int y) {
   m_LastStylusY = y;
+  // What the user sees on top gets the tap: the screen's widgets first.
+  CWidgetList* widgets = m_Studio.CurrentScreen().Widgets();
+  m_WidgetPressed = widgets && widgets->StylusDown(nullptr, x, y);
+  if (m_WidgetPressed) return;
   const int screen = m_Studio.m_Screen;
   if (OnGridScreen(screen)) {
     int id = m_Studio.m_Toolbars.m_Transport.Pick(x, y);
     if (id) m_Studio.m_TransportCommands.Run(id);
   } else {
     PickSubPage(x, y);
+    m_Studio.TapFileList(x, y);
   }
   PickScreen(x, y);
+}
+
+void CInputDispatcher::StylusMove(int x, int y) {
+  m_LastStylusY = y;
+  if (!m_WidgetPressed) return;
+  if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusMove(x, y);
+}
+
+void CInputDispatcher::StylusUp(int y) {
+  m_LastStylusY = y;
+  if (!m_WidgetPressed) return;
+  m_WidgetPressed = false;
+  if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusUp(nullptr);
 }
 
 void CInputDispatcher::PickSubPage(int x, int y) {

@@ -25,6 +25,8 @@ private:
   void KeyDown(int vk);
   void KeyUp(int vk);
   void StylusDown(int x, int y);
+  void StylusMove(int x, int y);
+  void StylusUp(int y);
   bool StartPreview();
   void StopPreview();
   void MoveChannel(int delta);
@@ -41,4 +43,5 @@ private:
   bool m_Previewing = false;
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;
+  bool m_WidgetPressed = false;  // a press on a widget: its moves and release go there
 };

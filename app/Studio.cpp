@@ -127,7 +127,26 @@ void CStudio::LoadResources() {
   if (length < 0 || static_cast<size_t>(length) >= kMaxPath) g_SongPath[0] = '\0';
   LoadUiFonts();
   m_Toolbars.Build();
+  SetUpFileList();
   ShowScreen(SCREEN_TRACKS);
+}
+
+// The list as it is before a view aims it at its folder.
+void CStudio::SetUpFileList() {
+  char folder[kMaxPath + 16];
+  std::snprintf(folder, sizeof folder, "%s/songs", g_ProgramDir);
+  m_FileList.SetFont(&GetUiFont(UiFont::Small2));
+  m_FileList.SetGeometry(10, 10, 210, 10);
+  m_FileList.SetPattern("*.sng");
+  m_FileList.SetFolder(folder);
+  m_InstrumentScreen.SetPatchView(&m_PatchView);
+}
+
+bool CStudio::TapFileList(int x, int y) {
+  const bool shown = (m_Screen == SCREEN_RESOURCES && m_ResourcesScreen.ShowsFileList()) ||
+                     (m_Screen == SCREEN_INSTRUMENT && m_InstrumentPage == CInstrumentScreen::kPatchView &&
+                      m_PatchView.ShowsFileList());
+  return shown && m_FileList.Tap(x, y);
 }
 
 CScreen& CStudio::CurrentScreen() {

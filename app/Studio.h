@@ -5,17 +5,20 @@
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
+#include "app/ResourcesPageOwner.h"
 #include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "screens/InstrumentScreen.h"
 #include "screens/MixerScreen.h"
+#include "screens/PatchView.h"
 #include "screens/PianoRollScreen.h"
 #include "screens/ResourcesScreen.h"
 #include "screens/ScreenToolbars.h"
 #include "screens/StudioView.h"
 #include "screens/TrackScreen.h"
+#include "ui/FileList.h"
 
 // Screens (m_Screen).
 constexpr int SCREEN_TRACKS = 1;
@@ -85,6 +88,12 @@ public:
   CScreenSurface m_Surface;  // every frame is drawn into it
   CScreenToolbars m_Toolbars;
   CTransportCommands m_TransportCommands{m_Toolbars.m_Transport, *this};
+  // The one file list the song and patch views aim at their folders, and the
+  // owner of their pages and of the preferences.
+  CFileList m_FileList;
+  CResourcesPageOwner m_FilePages{*this};
+  // A tap the widgets left: the file list takes it when it is on screen.
+  bool TapFileList(int x, int y);
 
 protected:
   void ReportStatus(const char* text) override;
@@ -98,6 +107,7 @@ private:
   void EndDraw();
   void TakeSequencerRecords();
   void ClearSong();
+  void SetUpFileList();
 
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
@@ -106,7 +116,8 @@ private:
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars};
   CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars};
   CMixerScreen m_MixerScreen{*this, m_Toolbars};
-  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};
+  CPatchView m_PatchView{m_FileList, m_FilePages, *this};
+  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars, m_FileList, m_FilePages};
 };
 
 extern CStudio g_Studio;
