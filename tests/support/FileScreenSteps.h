@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StatusMessage.h"
 #include "support/StudioHarness.h"
 #include "ui/UiResources.h"
 #include "gfx/BitmapFont.h"
