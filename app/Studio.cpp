@@ -82,6 +82,9 @@ void CStudio::InitialiseApplication() {
   g_StatusMessage.Clear();
   RemoveAllInstruments();
   RemoveAllEffects();
+  // A studio started again in the same process (as tests do) reads its
+  // preferences as a new process would.
+  g_Settings.ResetToDefaults();
   ReadPreferences(g_ProgramDir);
   // Without a device that takes the format the studio runs silently.
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
