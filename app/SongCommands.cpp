@@ -69,19 +69,22 @@ void CSongCommands::Save() {
   m_Saving = true;
   char previous[kMaxPath];
   std::memcpy(previous, g_SongPath, kMaxPath);
-  if (SaveFileDialog(m_Studio.m_Surface, "Save Song", g_SongPath, kMaxPath, ".song", kSongFilter)) {
-    CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
-    if (song.SaveSong(g_SongPath, m_Studio.m_SaveOptions)) {
-      m_Studio.m_FileList.Refresh();
-      m_Studio.UpdateTitle();
-      Report("Song Saved");
-    } else {
-      // The song is not in the new file: it stays known by its old path.
-      std::memcpy(g_SongPath, previous, kMaxPath);
-      Report("Save Error");
-    }
-  }
+  if (SaveFileDialog(m_Studio.m_Surface, "Save Song", g_SongPath, kMaxPath, ".song", kSongFilter)) WriteSong(previous);
   m_Saving = false;
+}
+
+bool CSongCommands::WriteSong(const char* previousPath) {
+  CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
+  if (!song.SaveSong(g_SongPath, m_Studio.m_SaveOptions)) {
+    // The song is not in the new file: it stays known by its old path.
+    std::snprintf(g_SongPath, kMaxPath, "%s", previousPath);
+    Report("Save Error");
+    return false;
+  }
+  m_Studio.m_FileList.Refresh();
+  m_Studio.UpdateTitle();
+  Report("Song Saved");
+  return true;
 }
 
 bool CSongCommands::SelectedSongPath(char* path, unsigned size) const {

@@ -12,6 +12,10 @@ public:
   // The save dialog from the current song's path, then the song with the
   // chunks the save options choose. A failure keeps any old file as it was.
   void Save();
+  // The second half of Save, once the path is chosen: writes the song to
+  // g_SongPath, refreshes the list and reports. False (and the old path
+  // back) when it could not be written.
+  bool WriteSong(const char* previousPath);
   // The file list's selected song; nothing without a selected file.
   void Load();
   // Asks "Delete Song" first; nothing without a selected file.
