@@ -134,9 +134,7 @@ void CSongCommands::New() {
   m_Studio.RemoveAllEffects();
   RebuildPlayList();
   g_Transport.ReturnToZero();
-  g_CurrentChannel = 0;
-  m_Studio.m_FirstTrack = 0;
-  m_Studio.m_CursorRow = 0;
+  m_Studio.SetChannelView(0, 0);  // channel 1 current, the list at its top
   m_Studio.UpdateTitle();
   m_Studio.ShowScreen(SCREEN_TRACKS);
 }
