@@ -96,3 +96,31 @@ void BM_ResidentMemoryWhileTheDemoPlays(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentMemoryWhileTheDemoPlays)->Iterations(4)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+namespace {
+// A PadSynth patch from the patch list into the channel's PadSynth: the body
+// is tried on a fresh instrument first, so its table is built twice.
+void BM_LoadPadPatchFromList(benchmark::State& state) {
+  CBenchStudio& studio = Studio();
+  studio.Run([] {
+    g_Studio.SetInstrumentType(15, INSTRUMENT_PADSYNTH);
+    g_CurrentChannel = 15;
+    g_Studio.m_InstrumentPage = 1;
+    g_Studio.ShowScreen(SCREEN_INSTRUMENT);
+  });
+  for (auto _ : state) {
+    double seconds = 0;
+    studio.Run([&] {
+      CFileList& list = g_Studio.m_FileList;
+      const int height = GetUiFont(UiFont::Small2).Height();
+      for (int i = 0; i < list.Count(); ++i)
+        if (list.Entry(i) == "warm.pad") list.Tap(20, 28 + (i - list.FirstVisible()) * height + height / 2);
+      auto start = Clock::now();
+      g_Studio.m_FilePages.Patches().Load();
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    });
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_LoadPadPatchFromList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+}  // namespace
