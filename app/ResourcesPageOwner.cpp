@@ -157,5 +157,8 @@ void CResourcesPageOwner::ApplyChanges() {
   // Nothing may play while the engine restarts with the empty song.
   m_Studio.m_TransportCommands.StopAndSilence();
   ApplyOutputSettings(true, controls, m_Studio);
+  // The song is gone: a save must not offer to write the empty one over it.
+  ResetSongPath();
+  m_Studio.UpdateTitle();
   m_Studio.RefreshScreen();
 }

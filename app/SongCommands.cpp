@@ -59,6 +59,11 @@ void SongPathForImport(const char* midiPath, char* path, size_t size) {
 }
 }  // namespace
 
+void ResetSongPath() {
+  int length = std::snprintf(g_SongPath, kMaxPath, "%s/songs/noname.song", g_ProgramDir);
+  if (length < 0 || static_cast<size_t>(length) >= kMaxPath) g_SongPath[0] = '\0';
+}
+
 void CSongCommands::SetSaveOption(int bit, bool on) {
   if (on) m_Studio.m_SaveOptions |= bit;
   else m_Studio.m_SaveOptions &= ~bit;
@@ -127,8 +132,7 @@ void CSongCommands::New() {
   if (!Confirm(m_Studio, "Are you sure")) return;
   // A playing transport would go on delivering the old song's notes.
   m_Studio.m_TransportCommands.StopAndSilence();
-  int length = std::snprintf(g_SongPath, kMaxPath, "%s/songs/noname.song", g_ProgramDir);
-  if (length < 0 || static_cast<size_t>(length) >= kMaxPath) g_SongPath[0] = '\0';
+  ResetSongPath();
   midi.ClearAll();
   m_Studio.RemoveAllInstruments();
   m_Studio.RemoveAllEffects();

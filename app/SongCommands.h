@@ -2,6 +2,10 @@
 
 class CStudio;
 
+// g_SongPath back to "<program folder>/songs/noname.song" (empty when that
+// does not fit): where the next save of a new song goes.
+void ResetSongPath();
+
 // The song buttons of the file and settings screen: save (with the save
 // options), load, delete, start anew and import a Standard MIDI File. Each
 // reports its outcome on the status line. Main thread only.

@@ -10,6 +10,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/Settings.h"
+#include "platform/ProgramGlobals.h"
 #include "platform/SystemMemory.h"
 #include "screens/ResourceMeters.h"
 #include "sequencer/TrackSet.h"
@@ -72,6 +73,8 @@ TEST(StudioPreferences, TwentyTwoKilohertzMonoIsAppliedOnYesAndKeptAcrossARestar
     EXPECT_EQ(format.blockBytes, 176u);
     EXPECT_NEAR(SamplesPerSecond(studio), 22050.0, 22050.0 * 0.2) << "the device plays 22050 mono frames a second";
     EXPECT_EQ(studio.OnStudio([] { return g_Studio.GetInstrumentObject(0); }), nullptr) << "an empty song";
+    EXPECT_EQ(studio.OnStudio([] { return std::string(g_SongPath); }), studio.Folder() + "/songs/noname.song")
+        << "a save cannot write the empty song over the demo unasked";
 
     // The demo loaded again plays at the new rate.
     ShowFileView(studio, 0);
