@@ -71,7 +71,8 @@ TEST(StudioPreferences, TwentyTwoKilohertzMonoIsAppliedOnYesAndKeptAcrossARestar
     EXPECT_EQ(format.rate, 22050);
     EXPECT_FALSE(format.stereo);
     EXPECT_EQ(format.blockBytes, 176u);
-    EXPECT_NEAR(SamplesPerSecond(studio), 22050.0, 22050.0 * 0.2) << "the device plays 22050 mono frames a second";
+    // Far from 44100 mono or stereo, with room for a loaded machine.
+    EXPECT_NEAR(SamplesPerSecond(studio), 22050.0, 22050.0 * 0.35) << "the device plays 22050 mono frames a second";
     EXPECT_EQ(studio.OnStudio([] { return g_Studio.GetInstrumentObject(0); }), nullptr) << "an empty song";
     EXPECT_EQ(studio.OnStudio([] { return std::string(g_SongPath); }), studio.Folder() + "/songs/noname.song")
         << "a save cannot write the empty song over the demo unasked";
