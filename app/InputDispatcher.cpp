@@ -46,11 +46,13 @@ bool OnGridScreen(int screen) { return screen == SCREEN_TRACKS || screen == SCRE
 }  // namespace
 
 void CInputDispatcher::Reset() {
+  m_ScreenStylus.Reset();
   m_Previewing = false;
   m_PreviewChannel = -1;
 }
 
 void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (RouteToScreen(message, lParam)) return;
   switch (message) {
     case MSG_KEY_DOWN: KeyDown(static_cast<int>(wParam)); break;
     case MSG_KEY_UP: KeyUp(static_cast<int>(wParam)); break;
@@ -59,6 +61,24 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
     case MSG_STYLUS_UP: m_LastStylusY = PositionY(lParam); break;
     default: break;
   }
+}
+
+bool CInputDispatcher::RouteToScreen(uint32_t message, intptr_t lParam) {
+  const int x = PositionX(lParam), y = PositionY(lParam);
+  switch (message) {
+    case MSG_STYLUS_DOWN:
+      if (!m_ScreenStylus.Down(x, y)) return false;
+      break;
+    case MSG_STYLUS_MOVE:
+      if (!m_ScreenStylus.Move(x, y)) return false;
+      break;
+    case MSG_STYLUS_UP:
+      if (!m_ScreenStylus.Up()) return false;
+      break;
+    default: return false;
+  }
+  m_LastStylusY = y;
+  return true;
 }
 
 void CInputDispatcher::KeyDown(int vk) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/ScreenStylus.h"
+
 class CStudio;
 
 // The studio's input handler: every key and stylus message from the window
@@ -10,7 +12,7 @@ class CStudio;
 // engine and screens are the studio's. Main thread only.
 class CInputDispatcher {
 public:
-  explicit CInputDispatcher(CStudio& studio) : m_Studio(studio) {}
+  explicit CInputDispatcher(CStudio& studio) : m_Studio(studio), m_ScreenStylus(studio) {}
 
   // Drag, selection and preview state back to nothing.
   void Reset();
@@ -22,6 +24,9 @@ public:
   void ConfirmExit();
 
 private:
+  // The current screen's widgets and drawing area see the stylus first;
+  // true when they took the message.
+  bool RouteToScreen(uint32_t message, intptr_t lParam);
   void KeyDown(int vk);
   void KeyUp(int vk);
   void StylusDown(int x, int y);
@@ -38,6 +43,7 @@ private:
   void AskSongFinish();
 
   CStudio& m_Studio;
+  CScreenStylus m_ScreenStylus;
   bool m_Previewing = false;
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/Application.h"
+#include "app/ChannelPageOwner.h"
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
@@ -65,6 +66,12 @@ public:
   // Enters the current screen's view again (after a view or channel change).
   void RefreshScreen();
   CScreen& CurrentScreen();
+  CMixerScreen& MixerScreen() { return m_MixerScreen; }
+  // The current screen's widgets, or null.
+  CWidgetList* CurrentWidgets() { return CurrentScreen().Widgets(); }
+  // Enters the screen again once the input being handled is done (a page
+  // control replaced the object its page shows).
+  void RequestScreenRefresh() { m_ScreenRefreshDue = true; }
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
@@ -85,6 +92,7 @@ public:
   CScreenSurface m_Surface;  // every frame is drawn into it
   CScreenToolbars m_Toolbars;
   CTransportCommands m_TransportCommands{m_Toolbars.m_Transport, *this};
+  CChannelPageOwner m_ChannelPages{*this};
 
 protected:
   void ReportStatus(const char* text) override;
@@ -102,10 +110,11 @@ private:
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
+  bool m_ScreenRefreshDue = false;
   CTrackScreen m_TrackScreen{*this, m_Toolbars};
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars};
-  CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars};
-  CMixerScreen m_MixerScreen{*this, m_Toolbars};
+  CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars, *this, m_ChannelPages};
+  CMixerScreen m_MixerScreen{*this, m_Toolbars, *this, m_ChannelPages};
   CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};
 };
 

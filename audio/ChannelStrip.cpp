@@ -162,7 +162,11 @@ void CChannelStrip::Render(int16_t* out, unsigned frames, bool stereo, bool mute
   if (!m_Instrument || muted || !m_Work) return;
   if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (!m_Instrument->Render(m_Work, frames)) {
-    if (!HasEffects()) return;
+    if (!HasEffects()) {
+      // Nothing was added: the meters fall back once the sound has stopped.
+      m_Peak.store(0, std::memory_order_relaxed);
+      return;
+    }
     std::memset(m_Work, 0, frames * sizeof(int32_t));  // effect tails continue on silence
   }
   if (!GetDry() && !GetBypass()) RunEffects(frames);

@@ -2,6 +2,7 @@
 
 class CSurface;
 class CToolbar;
+class CWidgetList;
 struct CScreenToolbars;
 struct CStudioView;
 
@@ -18,6 +19,15 @@ public:
   virtual void Draw(CSurface& surface) = 0;
   // The toolbar the screen draws and the dispatcher picks from.
   virtual CToolbar& Toolbar() = 0;
+  // The widgets the screen shows and the stylus reaches (null for none).
+  virtual CWidgetList* Widgets() { return nullptr; }
+  // A stylus point (a press or a move of a press that began here) on an
+  // area the screen edits directly; true when the point was the area's.
+  virtual bool StylusHook(int x, int y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
 
 protected:
   CStudioView& m_View;
