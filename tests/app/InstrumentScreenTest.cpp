@@ -3,6 +3,7 @@
 // drawing the PadSynth's harmonics, heard in the captured audio.
 #include <gtest/gtest.h>
 
+#include "audio/AudioEngine.h"
 #include "instruments/Instrument.h"
 #include "instruments/PadSynth.h"
 #include "platform/InputMessages.h"
@@ -118,4 +119,22 @@ TEST(InstrumentScreen, DrawingPadSynthHarmonicsRedrawsTheViewAndTheHeldPadKeepsS
   EXPECT_GT(am::Rms(heard, start), 100.0);
   EXPECT_LT(am::LongestQuietRun(heard, 2.0, start), static_cast<size_t>(kRate * 0.005))
       << "no gap while the table is rebuilt";
+}
+
+TEST(InstrumentScreen, ThePreviewKeySoundsOnTheMixerAndReleasesTheChannelItSoundedOn) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    g_Studio.SetInstrumentType(0, INSTRUMENT_POLYSYNTH);
+    g_Studio.SetInstrumentType(1, INSTRUMENT_POLYSYNTH);
+  });
+  studio.Tap(48 * 3 + 24, kScreenBarY);
+  auto level = [&](int channel) { return studio.OnStudio([channel] { return g_Engine.GetLevel(channel); }); };
+  studio.KeyDown(VK_F4);
+  EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return level(0) > 0; }, 3000)) << "the preview sounds on channel 1";
+  // The cursor moves on while the key is held; the release still reaches channel 1.
+  studio.Key(VK_DOWN);
+  ASSERT_EQ(studio.OnStudio([] { return g_CurrentChannel; }), 1);
+  studio.KeyUp(VK_F4);
+  EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return level(0) == 0; }, 8000)) << "its note was released";
+  EXPECT_EQ(level(1), 0) << "nothing sounded on channel 2";
 }
