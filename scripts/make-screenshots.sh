@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
 shots="${1:-$root/build/screenshots}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quavrion_screenshots quavrion
+cmake --build "$build" -j "${QUAVRION_JOBS:-$(nproc)}" --target quavrion_screenshots quavrion
 program=$(mktemp -d)
 trap 'rm -rf "$program"' EXIT
 cp -r "$build/app/songs" "$build/app/patches" "$program/"
