@@ -3,7 +3,8 @@
 
 class CStudio;
 
-// The application's controls on the instrument and mixer screens: page 0
+// The application's controls on the instrument and mixer screens (the
+// studio's page owner hands them on): page 0
 // chooses the current channel's instrument type (ids 0..4, the type codes),
 // page 1 sets and clears the channel's three insert effects and solos it
 // (ids 200..206, laid over the channel strip's page), and id 104 is the

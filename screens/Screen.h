@@ -19,7 +19,7 @@ public:
   virtual void Draw(CSurface& surface) = 0;
   // The toolbar the screen draws and the dispatcher picks from.
   virtual CToolbar& Toolbar() = 0;
-  // The widgets the screen shows and the stylus reaches (null for none).
+  // The widgets the screen shows and the stylus reaches first; null for none.
   virtual CWidgetList* Widgets() { return nullptr; }
   // A stylus point (a press or a move of a press that began here) on an
   // area the screen edits directly; true when the point was the area's.
