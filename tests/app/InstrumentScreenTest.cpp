@@ -138,3 +138,21 @@ TEST(InstrumentScreen, ThePreviewKeySoundsOnTheMixerAndReleasesTheChannelItSound
   EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return level(0) == 0; }, 8000)) << "its note was released";
   EXPECT_EQ(level(1), 0) << "nothing sounded on channel 2";
 }
+
+TEST(InstrumentScreen, TheSamplersFirstPageShowsItsWaveformDisplay) {
+  CStudioHarness studio;
+  ShowInstrumentView(studio, 0);
+  studio.Tap(kTypeX, 100);  // "Sampler"
+  ASSERT_EQ(ChannelType(studio, 0), INSTRUMENT_SAMPLER);
+  ShowInstrumentView(studio, 2);
+  std::vector<uint16_t> frame = studio.Refresh();
+  // 220 x 65 at (9, 208): filled (0, 48, 48), bordered in black.
+  EXPECT_TRUE(studio.PixelIs(frame, 100, 240, 0, 48, 48));
+  EXPECT_TRUE(studio.PixelIs(frame, 9, 240, 0, 0, 0));
+  EXPECT_TRUE(studio.PixelIs(frame, 228, 240, 0, 0, 0));
+  EXPECT_TRUE(studio.PixelIs(frame, 100, 208, 0, 0, 0));
+  // Other views leave it out.
+  ShowInstrumentView(studio, 3);
+  frame = studio.Refresh();
+  EXPECT_EQ(CStudioHarness::CountColour(frame, 9, 208, 229, 273, 0, 48, 48), 0);
+}

@@ -136,6 +136,29 @@ TEST(MixerScreen, SetPutsADelayInTheSlotThatEchoesClearRemovesItAndSettingAgainR
   EXPECT_LT(EchoLevel(studio), 4 * dry + 50);
 }
 
+TEST(MixerScreen, EffectsInTheLastTwoSlotsCloseUpIntoTheFirstTwoPanels) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    g_Studio.SetEffect(0, 1, EFFECT_DELAY);
+    g_Studio.SetEffect(0, 2, EFFECT_CHORUS);
+  });
+  ShowMixerView(studio, 2);
+  std::vector<uint16_t> frame = studio.Refresh();
+  const uint16_t panel = studio.OnStudio([] { return GetUiBitmap("EFFECT").GetPixel(200, 80); });
+  EXPECT_EQ(CStudioHarness::Pixel(frame, 200, 80), panel);
+  EXPECT_EQ(CStudioHarness::Pixel(frame, 200, 94 + 80), panel) << "the second panel 94 pixels down";
+  EXPECT_TRUE(studio.PixelIs(frame, 200, 2 * 94 + 20, 32, 32, 32)) << "no third panel";
+  // The two page frames stand at 10 and 94 + 10.
+  std::vector<int> frames = studio.OnStudio([] {
+    std::vector<int> ys;
+    CWidgetList* list = g_Studio.CurrentWidgets();
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->At(i)->m_Flags & WIDGET_PANEL) ys.push_back(list->At(i)->m_Y);
+    return ys;
+  });
+  EXPECT_EQ(frames, (std::vector<int>{10, 104}));
+}
+
 TEST(MixerScreen, TheVolumeSliderAndPanKnobFollowTheStripsLawsWithinABlock) {
   CStudioHarness studio;
   SineSynthOnChannel0(studio);
