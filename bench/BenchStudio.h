@@ -1,11 +1,11 @@
 #pragma once
-// The whole studio on the headless window for benchmarks: started once in a
-// folder of its own with the bundled songs and patches, work run on its own
-// thread and waited for.
+// The whole studio on the headless window for benchmarks: one per run, on a
+// thread of its own (its main thread), with the demo song open; work is
+// handed to that thread and timed there.
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -17,28 +17,29 @@
 #include "platform/HeadlessWindow.h"
 #include "platform/InputMessages.h"
 
-class CBenchStudio {
+// One studio for the whole benchmark run.
+class BenchStudio {
 public:
-  explicit CBenchStudio(const char* openSong = "songs/demo.song") {
+  BenchStudio() {
     char pattern[] = "/tmp/quavrion-bench-XXXXXX";
     m_Folder = mkdtemp(pattern);
     std::string here = __FILE__;
     std::string root = here.substr(0, here.rfind('/')) + "/..";
     std::error_code ignored;
-    for (const char* sub : {"patches", "songs"})
-      std::filesystem::copy(root + "/" + sub, m_Folder + "/" + sub, std::filesystem::copy_options::recursive, ignored);
-    if (openSong) m_Song = m_Folder + "/" + openSong;
+    std::filesystem::copy(root + "/patches", m_Folder + "/patches", std::filesystem::copy_options::recursive, ignored);
+    std::filesystem::copy(root + "/songs", m_Folder + "/songs", std::filesystem::copy_options::recursive, ignored);
+    m_Song = m_Folder + "/songs/demo.song";
     StudioStart start;
     start.window = &m_Window;
     m_Name = "bench-" + std::to_string(getpid());
     start.instanceName = m_Name.c_str();
     start.programDir = m_Folder.c_str();
     start.options.showSplash = false;
-    start.options.openFile = m_Song.empty() ? nullptr : m_Song.c_str();
+    start.options.openFile = m_Song.c_str();
     m_Thread = std::thread([start] { RunStudio(start); });
     while (m_Window.PresentCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ~CBenchStudio() {
+  ~BenchStudio() {
     m_Window.InjectClose();
     m_Thread.join();
     std::filesystem::remove_all(m_Folder);
@@ -67,10 +68,15 @@ public:
     context.done.wait(lock, [&] { return context.finished; });
   }
   CHeadlessWindow& Window() { return m_Window; }
-  const std::string& Folder() const { return m_Folder; }
 
 private:
   std::string m_Folder, m_Song, m_Name;
   CHeadlessWindow m_Window;
   std::thread m_Thread;
 };
+
+// The run's studio, started on first use.
+inline BenchStudio& Studio() {
+  static BenchStudio studio;
+  return studio;
+}

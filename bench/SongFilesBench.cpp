@@ -21,8 +21,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-CBenchStudio& Studio() {
-  static CBenchStudio studio;
+BenchStudio& Studio() {
+  static BenchStudio studio;
   return studio;
 }
 
@@ -37,7 +37,7 @@ void SelectSong(const char* name) {
 }
 
 void BM_LoadDemoFromListToFirstFrame(benchmark::State& state) {
-  CBenchStudio& studio = Studio();
+  BenchStudio& studio = Studio();
   for (auto _ : state) {
     double seconds = 0;
     studio.Run([&] {
@@ -53,9 +53,11 @@ void BM_LoadDemoFromListToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_LoadDemoFromListToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_SaveDemo(benchmark::State& state) {
-  CBenchStudio& studio = Studio();
-  const std::string path = studio.Folder() + "/songs/saved.song";
-  studio.Run([&] { std::memcpy(g_SongPath, path.c_str(), std::min(path.size() + 1, kMaxPath)); });
+  BenchStudio& studio = Studio();
+  studio.Run([&] {
+    const std::string path = std::string(g_ProgramDir) + "/songs/saved.song";
+    if (path.size() < kMaxPath) std::memcpy(g_SongPath, path.c_str(), path.size() + 1);
+  });
   for (auto _ : state) {
     double seconds = 0;
     studio.Run([&] {
@@ -80,7 +82,7 @@ double ResidentMegabytes() {
 }
 
 void BM_ResidentMemoryWhileTheDemoPlays(benchmark::State& state) {
-  CBenchStudio& studio = Studio();
+  BenchStudio& studio = Studio();
   studio.Run([] {
     SelectSong("demo.song");
     g_Studio.m_FilePages.Songs().Load();
@@ -101,7 +103,7 @@ namespace {
 // A PadSynth patch from the patch list into the channel's PadSynth: the body
 // is tried on a fresh instrument first, so its table is built twice.
 void BM_LoadPadPatchFromList(benchmark::State& state) {
-  CBenchStudio& studio = Studio();
+  BenchStudio& studio = Studio();
   studio.Run([] {
     g_Studio.SetInstrumentType(15, INSTRUMENT_PADSYNTH);
     g_CurrentChannel = 15;

@@ -1,10 +1,14 @@
 #!/bin/sh
-# Writes a PNG of each of the studio's screens with the demo song open into
-# the folder given (default docs/screenshots, which the README shows).
+# Takes a PNG of every screen and view of the studio, drawn on the headless
+# window with the demo song loaded, at 1x and 2x, into the folder given
+# (default build/screenshots).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
-out="${1:-$root/docs/screenshots}"
+shots="${1:-$root/build/screenshots}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target quavrion quavrion_screenshots
-"$build/tools/quavrion_screenshots" "$build/app" "$out"
+cmake --build "$build" -j "${QUAVRION_JOBS:-$(nproc)}" --target quavrion_screenshots quavrion
+program=$(mktemp -d)
+trap 'rm -rf "$program"' EXIT
+cp -r "$build/app/songs" "$build/app/patches" "$program/"
+"$build/tools/quavrion_screenshots" "$program" "$shots"
