@@ -261,63 +261,49 @@ void CPolySynth::PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk&
   }
 }
 
-namespace {
-
-// One voice's filter over a chunk, its state held local. The feedback changes
+// The cutoff of every sample of a voice's chunk, from its filter envelope and
+// the LFO's wah, and the feedback that goes with it. The feedback changes
 // only with the cutoff (the resonance is the block's), and the envelope holds
 // it for long stretches: it is divided out on change.
-struct FilterPass {
-  FilterPass(CVoice& voice, int* samples, int resonance)
-      : state(voice.m_Filter), env(voice.m_FilterEnv), feedback(ResonantFeedback(resonance, 0)), x(samples) {}
-
-  void Step(int i, int baseCutoff, int resonance, const int* cm) {
-    int c = (env.Tick() * baseCutoff) >> Q15;
-    if (cm) c += cm[i];
-    c = std::min(c, FILTER_MAX_CUTOFF);
-    if (c != cutoff) {
-      cutoff = c;
-      feedback = ResonantFeedback(resonance, c);
+void CPolySynth::FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const int* cm) {
+  const int n = chunk.done;
+  int* c = chunk.cutoff;
+  chunk.voice->m_FilterEnv.TickBlock(c, n);
+  const int64_t base = s.cutoff;
+  for (int i = 0; i < n; ++i) c[i] = static_cast<int>((c[i] * base) >> Q15);
+  if (cm) {
+    for (int i = 0; i < n; ++i) c[i] += cm[i];
+  }
+  int last = 0, feedback = ResonantFeedback(s.resonance, 0);
+  for (int i = 0; i < n; ++i) {
+    c[i] = std::min(c[i], FILTER_MAX_CUTOFF);
+    if (c[i] != last) {
+      last = c[i];
+      feedback = ResonantFeedback(s.resonance, last);
     }
-    x[i] = ResonantLowPassStep(state, x[i], c, feedback);
+    chunk.feedback[i] = feedback;
   }
+}
 
-  void Store(CVoice& voice) const {
-    voice.m_Filter = state;
-    voice.m_FilterEnv = env;
-  }
-
-  ResonantFilterState state;
-  CEnvelope env;
-  int cutoff = 0;
-  int feedback;
-  int* x;
-};
-
-}  // namespace
-
-// Each filter sample waits on the one before, so two voices are filtered side
-// by side: the processor works on one while the other waits.
+// Every voice is filtered in lockstep with the others (see
+// ResonantLowPassLanes). The envelopes do not depend on the signal, so they
+// run first.
 void CPolySynth::FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int count) {
   const int* cm = s.lfo ? m_ModCm : nullptr;
-  for (int k = 0; k < count; k += 2) {
-    VoiceChunk& first = chunks[k];
-    FilterPass a(*first.voice, first.x, s.resonance);
-    if (k + 1 == count) {
-      for (int i = 0; i < first.done; ++i) a.Step(i, s.cutoff, s.resonance, cm);
-      a.Store(*first.voice);
-      break;
-    }
-    VoiceChunk& second = chunks[k + 1];
-    FilterPass b(*second.voice, second.x, s.resonance);
-    const int both = std::min(first.done, second.done);
-    for (int i = 0; i < both; ++i) {
-      a.Step(i, s.cutoff, s.resonance, cm);
-      b.Step(i, s.cutoff, s.resonance, cm);
-    }
-    for (int i = both; i < first.done; ++i) a.Step(i, s.cutoff, s.resonance, cm);
-    for (int i = both; i < second.done; ++i) b.Step(i, s.cutoff, s.resonance, cm);
-    a.Store(*first.voice);
-    b.Store(*second.voice);
+  ResonantFilterLane lanes[SYNTH_VOICES] = {};
+  int shortest = CHUNK;
+  for (int k = 0; k < count; ++k) {
+    VoiceChunk& chunk = chunks[k];
+    FilterSettings(s, chunk, cm);
+    lanes[k] = {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback};
+    shortest = std::min(shortest, chunk.done);
+  }
+  ResonantLowPassLanes(lanes, count, shortest);
+  // A voice whose one-shot sample ended has fewer samples; the others finish alone.
+  for (int k = 0; k < count; ++k) {
+    ResonantFilterLane rest = {lanes[k].state, lanes[k].x + shortest, lanes[k].cutoff + shortest,
+                               lanes[k].feedback + shortest};
+    ResonantLowPassLanes(&rest, 1, chunks[k].done - shortest);
   }
 }
 

@@ -123,8 +123,11 @@ private:
     int done;  // samples made; fewer than the chunk once the voice has ended
     int gain[CHUNK];
     int x[CHUNK];
+    int cutoff[CHUNK];    // the filter's, at most FILTER_MAX_CUTOFF
+    int feedback[CHUNK];  // 0..FILTER_MAX_FEEDBACK
   };
   void PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk& chunk, int n);
+  void FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const int* cm);
   void FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int count);
   void AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out);
   bool HandleVoiceEvent(int id, float value, int whole, bool controller);
