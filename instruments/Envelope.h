@@ -25,6 +25,8 @@ public:
   void Trigger();
   void Release();
   bool Finished() const { return m_State == FINISHED; }
+  // True while every Tick gives the same level: held at the sustain, or finished.
+  bool Holds() const { return (m_State == SUSTAIN && m_Gate != 0) || m_State == FINISHED; }
   // One sample; the level as a gain 0..32767. Inline: it runs twice per
   // voice and sample.
   int Tick();
@@ -105,7 +107,7 @@ inline void CEnvelope::TickBlock(int* gains, int n) {
   while (count < n) {
     // A held or finished envelope keeps its level; a held one is released
     // only between blocks.
-    if ((m_State == SUSTAIN && m_Gate != 0) || m_State == FINISHED) {
+    if (Holds()) {
       const int gain = m_Level >> LEVEL_TO_GAIN_SHIFT;
       while (count < n) gains[count++] = gain;
       return;

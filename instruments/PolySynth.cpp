@@ -7,6 +7,7 @@
 #include "audio/AudioLock.h"
 #include "audio/Settings.h"
 #include "instruments/Random15.h"
+#include "platform/VectorClones.h"
 
 namespace {
 
@@ -268,20 +269,28 @@ void CPolySynth::PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk&
 void CPolySynth::FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const int* cm) {
   const int n = chunk.done;
   int* c = chunk.cutoff;
-  chunk.voice->m_FilterEnv.TickBlock(c, n);
+  int* f = chunk.feedback;
+  CEnvelope& env = chunk.voice->m_FilterEnv;
   const int64_t base = s.cutoff;
-  for (int i = 0; i < n; ++i) c[i] = static_cast<int>((c[i] * base) >> Q15);
-  if (cm) {
-    for (int i = 0; i < n; ++i) c[i] += cm[i];
+  if (!cm && env.Holds()) {
+    // A held envelope without the wah: one cutoff for the whole chunk.
+    const int cutoff = std::min(static_cast<int>((env.Tick() * base) >> Q15), FILTER_MAX_CUTOFF);
+    std::fill(c, c + n, cutoff);
+    std::fill(f, f + n, ResonantFeedback(s.resonance, cutoff));
+    return;
   }
+  env.TickBlock(c, n);
   int last = 0, feedback = ResonantFeedback(s.resonance, 0);
   for (int i = 0; i < n; ++i) {
-    c[i] = std::min(c[i], FILTER_MAX_CUTOFF);
-    if (c[i] != last) {
-      last = c[i];
-      feedback = ResonantFeedback(s.resonance, last);
+    int cutoff = static_cast<int>((c[i] * base) >> Q15);
+    if (cm) cutoff += cm[i];
+    cutoff = std::min(cutoff, FILTER_MAX_CUTOFF);
+    if (cutoff != last) {
+      last = cutoff;
+      feedback = ResonantFeedback(s.resonance, cutoff);
     }
-    chunk.feedback[i] = feedback;
+    c[i] = cutoff;
+    f[i] = feedback;
   }
 }
 
@@ -307,14 +316,37 @@ void CPolySynth::FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int co
   }
 }
 
-void CPolySynth::AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out) {
-  const int64_t velocity = chunk.voice->m_Velocity;
-  const bool tremolo = s.lfo && s.tremolo;
-  for (int i = 0; i < chunk.done; ++i) {
-    int64_t y = (static_cast<int64_t>(chunk.gain[i]) * chunk.x[i]) >> Q15;
-    if (tremolo) y = (m_ModAm[i] * y) >> Q15;
+namespace {
+
+// The arrays are distinct, and saying so lets the compiler keep the loop in
+// vector registers instead of reloading after every store to the output.
+// The products need 64 bits; the wider vector units multiply and shift those
+// directly, so the loops are built for them too and picked at run time.
+QUAVRION_VECTOR_CLONES void AddScaled(int32_t* __restrict out, const int* __restrict gain, const int* __restrict x, int64_t velocity,
+               int n) {
+  for (int i = 0; i < n; ++i) {
+    const int64_t y = (static_cast<int64_t>(gain[i]) * x[i]) >> Q15;
     out[i] += static_cast<int32_t>((velocity * y) >> LEVEL_SHIFT);
   }
+}
+
+QUAVRION_VECTOR_CLONES void AddScaledTremolo(int32_t* __restrict out, const int* __restrict gain, const int* __restrict x,
+                      const int* __restrict am, int64_t velocity, int n) {
+  for (int i = 0; i < n; ++i) {
+    int64_t y = (static_cast<int64_t>(gain[i]) * x[i]) >> Q15;
+    y = (am[i] * y) >> Q15;
+    out[i] += static_cast<int32_t>((velocity * y) >> LEVEL_SHIFT);
+  }
+}
+
+}  // namespace
+
+void CPolySynth::AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out) {
+  const int64_t velocity = chunk.voice->m_Velocity;
+  if (s.lfo && s.tremolo)
+    AddScaledTremolo(out, chunk.gain, chunk.x, m_ModAm, velocity, chunk.done);
+  else
+    AddScaled(out, chunk.gain, chunk.x, velocity, chunk.done);
 }
 
 bool CPolySynth::Render(int32_t* buffer, unsigned count) {

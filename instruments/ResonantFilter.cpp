@@ -40,15 +40,24 @@ namespace {
 
 template <int N>
 void RunLanes(const ResonantFilterLane* lanes, int n) {
+  // The pointers live in memory (loads cost nothing on the chains); the
+  // states stay in registers, which needs the lane loop unrolled.
+  int* x[N];
+  const int* cutoff[N];
+  const int* feedback[N];
   int64_t b0[N], b1[N];
   for (int v = 0; v < N; ++v) {
+    x[v] = lanes[v].x;
+    cutoff[v] = lanes[v].cutoff;
+    feedback[v] = lanes[v].feedback;
     b0[v] = lanes[v].state->b0;
     b1[v] = lanes[v].state->b1;
   }
   for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
-      ResonantLowPassCore(b0[v], b1[v], lanes[v].x[i], lanes[v].cutoff[i], lanes[v].feedback[i]);
-      lanes[v].x[i] = static_cast<int>(b1[v]) * 4;
+      ResonantLowPassCore(b0[v], b1[v], x[v][i], cutoff[v][i], feedback[v][i]);
+      x[v][i] = static_cast<int>(b1[v]) * 4;
     }
   }
   for (int v = 0; v < N; ++v) {
