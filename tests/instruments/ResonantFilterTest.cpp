@@ -94,3 +94,36 @@ TEST(ResonantFilter, ResetClearsTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Filters run side by side must give each one exactly what it gives alone:
+// any number of lanes, cutoffs that move (the wah can push them below 0),
+// and resonance heavy enough to run away into the accumulators' limits.
+TEST(ResonantFilter, LanesMatchOneFilterAtATime) {
+  constexpr int kSamples = 700;
+  for (int count = 1; count <= 8; ++count) {
+    std::vector<std::vector<int>> x(count), cutoff(count), feedback(count), expected(count);
+    std::vector<ResonantFilterState> states(count), alone(count);
+    for (int v = 0; v < count; ++v) {
+      const int resonance = (v * 53) % 257;
+      for (int i = 0; i < kSamples; ++i) {
+        const int c = std::min(((i * (v + 3) * 97) % 36000) - 2000, FILTER_MAX_CUTOFF);
+        x[v].push_back(((i * 7919 + v * 104729) % 196000) - 98000);  // two oscillators and noise
+        cutoff[v].push_back(c);
+        feedback[v].push_back(ResonantFeedback(resonance, c));
+        expected[v].push_back(ResonantLowPassStep(alone[v], x[v][i], c, feedback[v][i]));
+      }
+    }
+    std::vector<ResonantFilterLane> lanes;
+    for (int v = 0; v < count; ++v) lanes.push_back({&states[v], x[v].data(), cutoff[v].data(), feedback[v].data()});
+    ResonantLowPassLanes(lanes.data(), count, kSamples);
+    for (int v = 0; v < count; ++v) {
+      EXPECT_EQ(x[v], expected[v]) << count << " lanes, lane " << v;
+      EXPECT_EQ(states[v].b0, alone[v].b0);
+      EXPECT_EQ(states[v].b1, alone[v].b1);
+    }
+  }
+}
+
+}  // namespace
