@@ -213,10 +213,14 @@ void CAudioEngine::Mix(int16_t* block) {
   bool timed = QueryPerformanceFrequency(&frequency) && frequency > 0 && QueryPerformanceCounter(&started);
   std::memset(block, 0, m_BlockBytes);
   const int solo = GetSolo();
-  for (int j = 0; j < m_ChannelCount; ++j) {
-    // Solo decides for this block only; the strips' own mute flags stay the user's.
-    bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-    m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+  if (m_Workers && m_Workers->Threads() > 1) {
+    MixSideBySide(block, solo);
+  } else {
+    for (int j = 0; j < m_ChannelCount; ++j) {
+      // Solo decides for this block only; the strips' own mute flags stay the user's.
+      bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+      m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+    }
   }
   if (IsMetronomeOn()) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
   UpdateMeters();
@@ -224,6 +228,36 @@ void CAudioEngine::Mix(int16_t* block) {
   if (timed && QueryPerformanceCounter(&now))
     m_MixingTime.store(static_cast<double>(now - started) / static_cast<double>(frequency) * 1000.0,
                        std::memory_order_relaxed);
+}
+
+// Each strip's instrument and effects touch only that strip's objects, so the
+// strips render in any order on any thread, except those that share state
+// (the random source, the gappers' gate): they render one after another in
+// channel order as one item. The additions into the block saturate, so they
+// follow in channel order on this thread.
+void CAudioEngine::MixSideBySide(int16_t* block, int solo) {
+  m_SharedCount = m_OwnCount = 0;
+  for (int j = 0; j < m_ChannelCount; ++j) {
+    m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+    m_Produced[j] = false;
+    if (m_Strips[j].SharesState())
+      m_SharedStrips[m_SharedCount++] = j;
+    else
+      m_OwnStrips[m_OwnCount++] = j;
+  }
+  m_Workers->Run(&RenderStripJob, this, m_OwnCount + 1);
+  for (int j = 0; j < m_ChannelCount; ++j)
+    if (m_Produced[j]) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
+}
+
+void CAudioEngine::RenderStripJob(void* context, int item) {
+  auto* self = static_cast<CAudioEngine*>(context);
+  auto render = [self](int j) { self->m_Produced[j] = self->m_Strips[j].RenderWork(self->m_FramesPerBlock, self->m_Muted[j]); };
+  if (item == 0) {
+    for (int k = 0; k < self->m_SharedCount; ++k) render(self->m_SharedStrips[k]);
+  } else {
+    render(self->m_OwnStrips[item - 1]);
+  }
 }
 
 void CAudioEngine::UpdateMeters() {

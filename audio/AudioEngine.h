@@ -5,6 +5,7 @@
 
 #include "audio/ChannelStrip.h"
 #include "audio/Metronome.h"
+#include "audio/MixWorkers.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
 #include "platform/WaveOut.h"
@@ -99,6 +100,11 @@ public:
   static unsigned BlockBytesFor(unsigned sampleRate, unsigned bytesPerFrame);
   // Mixes one block into `block` (exposed for the mixing thread and measurement).
   void Mix(int16_t* block);
+  // An offline render's pool: the strips' instruments and effects then render
+  // on its threads, the strips added in channel order afterwards, which gives
+  // the same bytes as one thread. Null (the studio's way): all on the mixing
+  // thread. Set while the engine is stopped.
+  void SetMixWorkers(CMixWorkers* workers) { m_Workers = workers; }
 
 private:
   static int MixingThread(void* engine);
@@ -106,6 +112,8 @@ private:
   // Mixes into and re-queues a block the device handed back.
   void Refill(WaveHeader* header);
   void UpdateMeters();
+  void MixSideBySide(int16_t* block, int solo);
+  static void RenderStripJob(void* engine, int item);
   bool OpenDevice();
   void QueueFirstPass();
   // Undoes what Start made before the device opened.
@@ -141,6 +149,15 @@ private:
   std::atomic<double> m_MixingTime{0.0};
   std::atomic<SequencerTick> m_Tick{nullptr};
   std::atomic<void*> m_TickContext{nullptr};
+  // Side-by-side mixing: the strips each job item renders (item 0 the strips
+  // that share state, in channel order), and what each strip made.
+  CMixWorkers* m_Workers = nullptr;
+  int m_SharedStrips[kMaxChannels] = {};
+  int m_SharedCount = 0;
+  int m_OwnStrips[kMaxChannels] = {};
+  int m_OwnCount = 0;
+  bool m_Muted[kMaxChannels] = {};
+  bool m_Produced[kMaxChannels] = {};
 };
 
 // The program's one audio engine.

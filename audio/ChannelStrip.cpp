@@ -163,17 +163,33 @@ bool CChannelStrip::HasEffects() const {
 }
 
 void CChannelStrip::Render(int16_t* out, unsigned frames, bool stereo, bool muted) {
-  if (!m_Instrument || muted || !m_Work) return;
+  if (RenderWork(frames, muted)) MixWork(out, frames, stereo);
+}
+
+bool CChannelStrip::RenderWork(unsigned frames, bool muted) {
+  if (!m_Instrument || muted || !m_Work) return false;
   if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (!m_Instrument->Render(m_Work, frames)) {
-    if (!HasEffects()) return;
+    if (!HasEffects()) return false;
     std::memset(m_Work, 0, frames * sizeof(int32_t));  // effect tails continue on silence
   }
   if (!GetDry() && !GetBypass()) RunEffects(frames);
+  return true;
+}
+
+void CChannelStrip::MixWork(int16_t* out, unsigned frames, bool stereo) {
+  if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (stereo)
     MixStereo(out, frames);
   else
     MixMono(out, frames);
+}
+
+bool CChannelStrip::SharesState() const {
+  if (m_Instrument && m_Instrument->SharesState()) return true;
+  for (CEffect* effect : m_Effects)
+    if (effect && effect->SharesState()) return true;
+  return false;
 }
 
 void CChannelStrip::RunEffects(unsigned frames) {

@@ -82,6 +82,14 @@ public:
   // strip's own flag without touching it); a muted strip keeps its peak.
   void Render(int16_t* out, unsigned frames, bool stereo, bool muted);
   void Render(int16_t* out, unsigned frames, bool stereo) { Render(out, frames, stereo, GetMute()); }
+  // Render in two steps, for strips that render side by side: the instrument
+  // and the effects into the strip's own buffer (true when there is sound to
+  // add), then the addition into the shared output, one strip after another
+  // in channel order (the saturation makes the order matter).
+  bool RenderWork(unsigned frames, bool muted);
+  void MixWork(int16_t* out, unsigned frames, bool stereo);
+  // The instrument or an effect uses state other strips also use.
+  bool SharesState() const;
 
   // The strip chunk of the song file.
   bool SaveStrip(FILE* file) const;

@@ -73,6 +73,11 @@ public:
     (void)file;
     return true;
   }
+  // True while Render uses state that other channels also use (the program's
+  // one random source): when strips render side by side, such a channel
+  // renders with the others that share, one after another in channel order,
+  // so that every draw lands where it would in a render on one thread.
+  virtual bool SharesState() const { return false; }
 
   int m_SampleRate = 44100;
   int m_Sounding = 0;  // voice slots in use after the last Render

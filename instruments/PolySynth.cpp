@@ -389,6 +389,10 @@ bool CPolySynth::Render(int32_t* buffer, unsigned count) {
   return true;
 }
 
+bool CPolySynth::SharesState() const {
+  return m_Noise > 0 || (m_LfoOn && m_LfoShape == LFO_RANDOM);
+}
+
 // ---------------------------------------------------------------- setters
 
 void CPolySynth::SetWaveform(int osc, int code) {

@@ -38,6 +38,8 @@ public:
   void AllNotesOff(int channel) override;
   bool Load(FILE* file) override;
   bool Save(FILE* file) override;
+  // The noise and the random LFO draw from the program's one random source.
+  bool SharesState() const override;
   virtual bool SetParam(int id, double value);
   virtual void SetRadioGroup(int first, int end, int selected);
   virtual double GetParam(int id);

@@ -1,12 +1,15 @@
 #!/bin/sh
 # Prints the MD5 of every render of the check corpus (the demo songs, the
 # render fixtures and the MIDI fixtures by track and by channel) at both
-# rates, mono and stereo, made by the quavrion-render given. Run it with the
-# renderer before and after a change that must keep the sound, and diff.
+# rates, mono and stereo, and at a fixed length past the end, made by the
+# quavrion-render given; further arguments go to every render. Run it with
+# the renderer before and after a change that must keep the sound, and diff.
 #
-#   scripts/render-checksums.sh build/dev/app/quavrion-render > after.txt
+#   scripts/render-checksums.sh build/dev/app/quavrion-render --threads 1 > after.txt
 set -e
 render=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+shift
+extra="$*"
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,9 +21,13 @@ for input in "$root"/songs/*.song "$root"/tests/fixtures/render/*.song "$root"/t
         set -- --rate "$rate"
         [ "$channels" = mono ] && set -- "$@" --mono
         [ "$sort" = channel ] && set -- "$@" --by-channel
-        "$render" "$@" "$input" "$work/out.wav" 2> /dev/null
+        # shellcheck disable=SC2086
+        "$render" $extra "$@" "$input" "$work/out.wav" 2> /dev/null
         echo "$(md5sum < "$work/out.wav" | cut -d' ' -f1) $(basename "$input") $rate $channels $sort"
       done
     done
   done
+  # shellcheck disable=SC2086
+  "$render" $extra --seconds 12 "$input" "$work/out.wav" 2> /dev/null
+  echo "$(md5sum < "$work/out.wav" | cut -d' ' -f1) $(basename "$input") 12 s"
 done
