@@ -287,7 +287,7 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
   {
     CRenderSlots slots(m_Warnings);
     ok = Start(options, slots) && WaitForOutput();
-    if (ok && m_Streaming && !(WriteUpTo(m_Frames) && m_Stream.Finish(m_Frames)))
+    if (ok && m_Streaming && !(WriteUpTo(m_Frames) && m_Stream.Frames() == m_Frames && m_Stream.Finish()))
       ok = Fail(RenderError::WriteFailed, m_OutputPath + ": cannot be written");
     m_Finished.store(true, std::memory_order_release);
     g_Transport.Stop();

@@ -1,7 +1,5 @@
 #include "audio/WavStream.h"
 
-#include <unistd.h>
-
 #include "audio/WavWriter.h"
 #include "platform/BinaryFile.h"
 
@@ -32,19 +30,14 @@ bool CWavStream::Append(const int16_t* samples, uint64_t frames) {
   return true;
 }
 
-bool CWavStream::Finish(uint64_t frames) {
-  if (!m_Stream || m_Failed || frames > m_Frames) {
+bool CWavStream::Finish() {
+  if (!m_Stream || m_Failed) {
     Abort();
     return false;
   }
-  const uint64_t dataBytes = frames * static_cast<uint64_t>(m_Channels) * 2;
-  bool ok = fflush(m_Stream) == 0;
-  // Frames written past the end that the render settled on are cut off.
-  if (ok && frames < m_Frames)
-    ok = ftruncate(fileno(m_Stream), static_cast<off_t>(CWavWriter::kHeaderFileBytes + dataBytes)) == 0;
-  ok = ok && fseek(m_Stream, 0, SEEK_SET) == 0 &&
-       CWavWriter::WriteHeader(m_Stream, static_cast<uint32_t>(dataBytes), m_Channels, m_SampleRate);
-  if (!ok) {
+  const uint64_t dataBytes = m_Frames * static_cast<uint64_t>(m_Channels) * 2;
+  if (fflush(m_Stream) != 0 || fseek(m_Stream, 0, SEEK_SET) != 0 ||
+      !CWavWriter::WriteHeader(m_Stream, static_cast<uint32_t>(dataBytes), m_Channels, m_SampleRate)) {
     Abort();
     return false;
   }

@@ -17,9 +17,9 @@ public:
   // Appends interleaved frames; false once a write has failed or the file
   // would outgrow what a WAV header can count.
   bool Append(const int16_t* samples, uint64_t frames);
-  // Ends the data after `frames` frames (at most those appended), writes the
-  // sizes and puts the file in place; false (and no file) on any failure.
-  bool Finish(uint64_t frames);
+  // Writes the sizes and puts the file in place; false (and no file) on any
+  // failure.
+  bool Finish();
   // Drops the file; a file of the same name stays as it was.
   void Abort();
 

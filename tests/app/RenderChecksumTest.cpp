@@ -1,7 +1,7 @@
 // The renderer's output, byte for byte: a small corpus that between its songs
 // uses every instrument and effect, the bundled patches, both rates, mono and
-// stereo, rendered through quavrion-render's command into WAV files whose
-// checksums are held here. A speed-up of the voices, the mix or the render
+// stereo, rendered through quavrion-render's command (streamed, on one thread
+// or several) into WAV files whose checksums are held here. A speed-up of the voices, the mix or the render
 // must keep every one; a change meant to alter the sound renews them (the
 // songs come from tests/fixtures/render/make.sh).
 #include <gtest/gtest.h>
@@ -18,6 +18,10 @@
 namespace {
 
 const std::string kRepository = std::string(QUAVRION_FIXTURES) + "/../..";
+
+// Any number of threads renders the same bytes.
+constexpr uint64_t CHECKSUM_EFFECTS = 0x17e78b7fa76196f0ULL;
+constexpr uint64_t CHECKSUM_SYNTH_MONO = 0x252a670cda6e5a15ULL;
 
 struct Case {
   const char* input;  // from the repository's root
@@ -42,9 +46,13 @@ TEST(RenderChecksumTest, TheCorpusRendersToTheSameBytes) {
   const Case cases[] = {
       {"songs/demo.song", {"--seconds", "6"}, 0x1c10b89476fc7029ULL},
       {"songs/jingle.song", {"--rate", "22050", "--mono"}, 0x5449232e1bea31f9ULL},
-      {"tests/fixtures/render/effects.song", {"--seconds", "6"}, 0x17e78b7fa76196f0ULL},
+      {"tests/fixtures/render/effects.song", {"--seconds", "6"}, CHECKSUM_EFFECTS},
+      {"tests/fixtures/render/effects.song", {"--seconds", "6", "--threads", "1"}, CHECKSUM_EFFECTS},
+      {"tests/fixtures/render/effects.song", {"--seconds", "6", "--threads", "5"}, CHECKSUM_EFFECTS},
       {"tests/fixtures/render/effects.song", {"--rate", "22050", "--mono", "--seconds", "6"}, 0xef4ed3335900c7a2ULL},
-      {"tests/fixtures/render/synth.song", {"--mono"}, 0x252a670cda6e5a15ULL},
+      {"tests/fixtures/render/synth.song", {"--mono"}, CHECKSUM_SYNTH_MONO},
+      {"tests/fixtures/render/synth.song", {"--mono", "--threads", "1"}, CHECKSUM_SYNTH_MONO},
+      {"tests/fixtures/render/synth.song", {"--mono", "--threads", "3"}, CHECKSUM_SYNTH_MONO},
       {"tests/fixtures/render/synth.song", {"--rate", "22050"}, 0x322f3d9e95b54d52ULL},
       {"tests/fixtures/render/loud.song", {"--seconds", "3"}, 0x32564f6a5d7ed198ULL},
       {"tests/fixtures/render/patches.song", {"--rate", "22050", "--seconds", "6"}, 0xd251a2d00e5e7411ULL},
