@@ -7,6 +7,8 @@ namespace {
 // Polls before a helper sleeps: a few hundred microseconds, longer than the
 // gap between the blocks of a render.
 constexpr int kPolls = 10000;
+// Polls while the last items finish before the caller yields its processor.
+constexpr int kWaitSpins = 200;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -85,7 +87,14 @@ void CMixWorkers::Run(Job job, void* context, int items) {
     for (int i = std::min(sleepers, items - 1); i > 0; --i) m_Wake.notify_one();
   }
   TakeItems(number);
-  while (m_Pending.load(std::memory_order_acquire) != 0) Pause();
+  // A helper still on an item may have lost its processor: after a short
+  // while the wait gives this one up, so that a busy machine runs it sooner.
+  for (int spin = 0; m_Pending.load(std::memory_order_acquire) != 0; ++spin) {
+    if (spin < kWaitSpins)
+      Pause();
+    else
+      std::this_thread::yield();
+  }
 }
 
 void CMixWorkers::WorkerLoop() {
@@ -93,7 +102,10 @@ void CMixWorkers::WorkerLoop() {
   for (;;) {
     uint32_t number = seen;
     for (int poll = 0; poll < kPolls && number == seen; ++poll) {
-      Pause();
+      if (poll % 64 == 63)
+        std::this_thread::yield();  // a busy machine may want the processor back
+      else
+        Pause();
       number = static_cast<uint32_t>(m_Claim.load(std::memory_order_acquire) >> 32);
     }
     if (number == seen) {
