@@ -6,6 +6,7 @@
 #include "audio/ChannelStrip.h"
 #include "audio/Metronome.h"
 #include "audio/MixWorkers.h"
+#include "instruments/FilterBatch.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
 #include "platform/WaveOut.h"
@@ -112,8 +113,11 @@ private:
   // Mixes into and re-queues a block the device handed back.
   void Refill(WaveHeader* header);
   void UpdateMeters();
+  void MixOneByOne(int16_t* block, int solo);
   void MixSideBySide(int16_t* block, int solo);
-  static void RenderStripJob(void* engine, int item);
+  // Renders strips[0..count) as MixOneByOne does, with `batch`.
+  void RenderStrips(const int* strips, int count, CFilterBatch& batch);
+  static void RenderGroupJob(void* engine, int item);
   bool OpenDevice();
   void QueueFirstPass();
   // Undoes what Start made before the device opened.
@@ -149,13 +153,12 @@ private:
   std::atomic<double> m_MixingTime{0.0};
   std::atomic<SequencerTick> m_Tick{nullptr};
   std::atomic<void*> m_TickContext{nullptr};
-  // Side-by-side mixing: the strips each job item renders (item 0 the strips
-  // that share state, in channel order), and what each strip made.
+  // Side-by-side mixing: the strips of each job item in channel order (item 0
+  // those that share state), each item's filter batch, and what each strip made.
   CMixWorkers* m_Workers = nullptr;
-  int m_SharedStrips[kMaxChannels] = {};
-  int m_SharedCount = 0;
-  int m_OwnStrips[kMaxChannels] = {};
-  int m_OwnCount = 0;
+  int m_GroupStrips[kMaxChannels + 1][kMaxChannels] = {};
+  int m_GroupCount[kMaxChannels + 1] = {};
+  CFilterBatch m_Batches[kMaxChannels + 1];
   bool m_Muted[kMaxChannels] = {};
   bool m_Produced[kMaxChannels] = {};
 };

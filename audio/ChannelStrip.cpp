@@ -177,6 +177,22 @@ bool CChannelStrip::RenderWork(unsigned frames, bool muted) {
   return true;
 }
 
+bool CChannelStrip::BeginWork(unsigned frames, bool muted, CFilterBatch& batch, int slot) {
+  if (!m_Instrument || muted || !m_Work) return false;
+  if (frames > m_WorkFrames) frames = m_WorkFrames;
+  m_Silent = !m_Instrument->BeginRender(m_Work, frames, batch, slot);
+  return !m_Silent || HasEffects();
+}
+
+void CChannelStrip::FinishWork(unsigned frames) {
+  if (frames > m_WorkFrames) frames = m_WorkFrames;
+  if (m_Silent)
+    std::memset(m_Work, 0, frames * sizeof(int32_t));  // effect tails continue on silence
+  else
+    m_Instrument->FinishRender(m_Work, frames);
+  if (!GetDry() && !GetBypass()) RunEffects(frames);
+}
+
 void CChannelStrip::MixWork(int16_t* out, unsigned frames, bool stereo) {
   if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (stereo)

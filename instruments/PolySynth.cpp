@@ -6,6 +6,7 @@
 
 #include "audio/AudioLock.h"
 #include "audio/Settings.h"
+#include "instruments/FilterBatch.h"
 #include "instruments/Random15.h"
 #include "platform/VectorClones.h"
 
@@ -37,15 +38,6 @@ void FillNoise(int* out, int n, int modulus) {
 }
 
 }  // namespace
-
-struct CPolySynth::BlockSettings {
-  int noise;  // 0..64
-  int cutoff, resonance;
-  bool filterOn;
-  bool interpolate;
-  bool lfo;
-  int vibrato, tremolo, wahWah;
-};
 
 CPolySynth::CPolySynth() {
   m_Name = "Poly Synthesizer";
@@ -349,7 +341,7 @@ void CPolySynth::AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32
     AddScaled(out, chunk.gain, chunk.x, velocity, chunk.done);
 }
 
-bool CPolySynth::Render(int32_t* buffer, unsigned count) {
+bool CPolySynth::StartBlock(BlockSettings* s) {
   // Without its tables and LFO objects the synthesizer has nothing to play.
   if (!m_Ready || !m_Lfo || !m_LfoRamp) return false;
   const int sounding = SoundingSlots();
@@ -361,32 +353,91 @@ bool CPolySynth::Render(int32_t* buffer, unsigned count) {
     if (m_Voice[v] && !m_Voice[v]->m_Free) m_Voice[v]->Glide();
   }
 
-  BlockSettings s;
-  s.noise = m_Noise;
-  s.cutoff = m_Cutoff;
-  s.resonance = m_Resonance;
-  s.filterOn = m_FilterOn;
-  s.interpolate = g_Settings.m_HqMode.load(std::memory_order_relaxed) != 0;
-  s.lfo = m_LfoOn;
-  s.vibrato = m_Vibrato;
-  s.tremolo = m_Tremolo;
-  s.wahWah = m_WahWah;
-  if (s.lfo) m_Lfo->SetFrequency(m_LfoSpeed);
+  s->noise = m_Noise;
+  s->cutoff = m_Cutoff;
+  s->resonance = m_Resonance;
+  s->filterOn = m_FilterOn;
+  s->interpolate = g_Settings.m_HqMode.load(std::memory_order_relaxed) != 0;
+  s->lfo = m_LfoOn;
+  s->vibrato = m_Vibrato;
+  s->tremolo = m_Tremolo;
+  s->wahWah = m_WahWah;
+  if (s->lfo) m_Lfo->SetFrequency(m_LfoSpeed);
+  return true;
+}
 
+// Everything of a chunk before its filters; returns the chunks prepared.
+int CPolySynth::PrepareChunk(const BlockSettings& s, int32_t* out, int n) {
+  std::fill(out, out + n, 0);
+  if (s.lfo) ModulationChunk(s, n, m_ModPm, m_ModCm, m_ModAm);
+  int prepared = 0;
+  const int sounding = m_Sounding;
+  for (int v = 0; v < sounding; ++v) {
+    if (m_Voice[v] && !m_Voice[v]->m_Free) PrepareVoice(*m_Voice[v], s, m_Chunks[prepared++], n);
+  }
+  return prepared;
+}
+
+bool CPolySynth::Render(int32_t* buffer, unsigned count) {
+  BlockSettings s;
+  if (!StartBlock(&s)) return false;
   for (unsigned done = 0; done < count;) {
     const int n = static_cast<int>(std::min<unsigned>(CHUNK, count - done));
     int32_t* out = buffer + done;
-    std::fill(out, out + n, 0);
-    if (s.lfo) ModulationChunk(s, n, m_ModPm, m_ModCm, m_ModAm);
-    int prepared = 0;
-    for (int v = 0; v < sounding; ++v) {
-      if (m_Voice[v] && !m_Voice[v]->m_Free) PrepareVoice(*m_Voice[v], s, m_Chunks[prepared++], n);
-    }
+    const int prepared = PrepareChunk(s, out, n);
     if (s.filterOn) FilterVoices(s, m_Chunks, prepared);
     for (int k = 0; k < prepared; ++k) AddVoice(s, m_Chunks[k], out);
     done += static_cast<unsigned>(n);
   }
   return true;
+}
+
+// A block of one chunk leaves its filters to the batch; a longer one, or one
+// without the filter, renders whole.
+bool CPolySynth::BeginRender(int32_t* buffer, unsigned count, CFilterBatch& batch, int slot) {
+  m_Pending = false;
+  BlockSettings s;
+  if (!StartBlock(&s)) return false;
+  if (count > static_cast<unsigned>(CHUNK) || !s.filterOn) {
+    for (unsigned done = 0; done < count;) {
+      const int n = static_cast<int>(std::min<unsigned>(CHUNK, count - done));
+      int32_t* out = buffer + done;
+      const int prepared = PrepareChunk(s, out, n);
+      if (s.filterOn) FilterVoices(s, m_Chunks, prepared);
+      for (int k = 0; k < prepared; ++k) AddVoice(s, m_Chunks[k], out);
+      done += static_cast<unsigned>(n);
+    }
+    return true;
+  }
+  const int n = static_cast<int>(count);
+  const int prepared = PrepareChunk(s, buffer, n);
+  const int* cm = s.lfo ? m_ModCm : nullptr;
+  for (int k = 0; k < prepared; ++k) {
+    VoiceChunk& chunk = m_Chunks[k];
+    FilterSettings(s, chunk, cm);
+    m_Batched[k] = chunk.done == n &&
+                   batch.Add(slot, {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback}, n);
+  }
+  m_PendingSettings = s;
+  m_PendingChunks = prepared;
+  m_Pending = true;
+  return true;
+}
+
+void CPolySynth::FinishRender(int32_t* buffer, unsigned count) {
+  (void)count;
+  if (!m_Pending) return;
+  m_Pending = false;
+  const BlockSettings& s = m_PendingSettings;
+  for (int k = 0; k < m_PendingChunks; ++k) {
+    VoiceChunk& chunk = m_Chunks[k];
+    // Filters the batch could not take run here, as FilterVoices runs them.
+    if (!m_Batched[k]) {
+      ResonantFilterLane lane = {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback};
+      ResonantLowPassLanes(&lane, 1, chunk.done);
+    }
+    AddVoice(s, chunk, buffer);
+  }
 }
 
 bool CPolySynth::SharesState() const {
