@@ -269,8 +269,10 @@ void CPolySynth::FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const
     const int cutoff = std::min(static_cast<int>((env.Tick() * base) >> Q15), FILTER_MAX_CUTOFF);
     std::fill(c, c + n, cutoff);
     std::fill(f, f + n, ResonantFeedback(s.resonance, cutoff));
+    chunk.steady = true;
     return;
   }
+  chunk.steady = false;
   env.TickBlock(c, n);
   int last = 0, feedback = ResonantFeedback(s.resonance, 0);
   for (int i = 0; i < n; ++i) {
@@ -416,7 +418,7 @@ bool CPolySynth::BeginRender(int32_t* buffer, unsigned count, CFilterBatch& batc
     VoiceChunk& chunk = m_Chunks[k];
     FilterSettings(s, chunk, cm);
     m_Batched[k] = chunk.done == n &&
-                   batch.Add(slot, {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback}, n);
+                   batch.Add(slot, {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback, chunk.steady}, n);
   }
   m_PendingSettings = s;
   m_PendingChunks = prepared;

@@ -136,6 +136,7 @@ private:
     int x[CHUNK];
     int cutoff[CHUNK];    // the filter's, at most FILTER_MAX_CUTOFF
     int feedback[CHUNK];  // 0..FILTER_MAX_FEEDBACK
+    bool steady;          // the same cutoff and feedback all through the chunk
   };
   void PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk& chunk, int n);
   void FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const int* cm);

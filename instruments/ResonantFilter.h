@@ -53,6 +53,7 @@ struct ResonantFilterLane {
   int* x;
   const int* cutoff;
   const int* feedback;
+  bool steady = false;  // the same cutoff and feedback at every sample
 };
 
 // n samples through each of `count` filters, each exactly as

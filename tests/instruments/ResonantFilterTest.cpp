@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "instruments/FilterBatch.h"
+
 namespace {
 
 std::vector<int> Filtered(const std::vector<int>& in, int resonance, int cutoff) {
@@ -122,6 +124,45 @@ TEST(ResonantFilter, LanesMatchOneFilterAtATime) {
       EXPECT_EQ(x[v], expected[v]) << count << " lanes, lane " << v;
       EXPECT_EQ(states[v].b0, alone[v].b0);
       EXPECT_EQ(states[v].b1, alone[v].b1);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The batch of a mix block runs its lanes eight to a vector where it can:
+// every lane must still come out as it does alone, for any number of lanes
+// (whole vectors and the rest), steady lanes and moving ones, and blocks of
+// every length the engine uses.
+TEST(ResonantFilter, BatchMatchesOneFilterAtATime) {
+  const int counts[] = {1, 7, 16, 23, 32, 40, 96};
+  const int lengths[] = {90, 178, 256};
+  for (int count : counts) {
+    for (int n : lengths) {
+      std::vector<std::vector<int>> x(count), cutoff(count), feedback(count), expected(count);
+      std::vector<ResonantFilterState> states(count), alone(count);
+      CFilterBatch batch;
+      batch.Reset(n);
+      for (int v = 0; v < count; ++v) {
+        const bool steady = v % 3 != 0 || count == 16;
+        const int resonance = (v * 37) % 257;
+        for (int i = 0; i < n; ++i) {
+          const int c = steady ? 1000 + 300 * v : std::min(((i * (v + 3) * 97) % 36000) - 2000, FILTER_MAX_CUTOFF);
+          x[v].push_back(((i * 7919 + v * 104729) % 196000) - 98000);
+          cutoff[v].push_back(c);
+          feedback[v].push_back(ResonantFeedback(resonance, c));
+          expected[v].push_back(ResonantLowPassStep(alone[v], x[v][i], c, feedback[v][i]));
+        }
+        ASSERT_TRUE(batch.Add(v % CFilterBatch::kSlots,
+                              {&states[v], x[v].data(), cutoff[v].data(), feedback[v].data(), steady}, n));
+      }
+      batch.Run();
+      for (int v = 0; v < count; ++v) {
+        EXPECT_EQ(x[v], expected[v]) << count << " lanes of " << n << ", lane " << v;
+        EXPECT_EQ(states[v].b1, alone[v].b1);
+      }
     }
   }
 }
