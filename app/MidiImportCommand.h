@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+class CInstrument;
 class CTrackSet;
 class CTransport;
 
@@ -17,6 +18,10 @@ public:
   virtual void ClearMutesAndSolo() = 0;
   virtual void RemoveInstrument(int channel) = 0;
   virtual bool SetInstrumentType(int channel, int type) = 0;
+  // The instrument the channel holds (null for none), to be set up further.
+  virtual CInstrument* GetInstrument(int channel) = 0;
+  // The channel strip's volume (0..64) and pan (-128 left .. 127 right).
+  virtual void SetMix(int channel, int volume, int pan) = 0;
   virtual void RebuildPlayList() = 0;
   virtual void ShowTrackScreen() = 0;
 };
@@ -25,12 +30,21 @@ constexpr uint32_t kImportingStatusMs = 1500;
 constexpr uint32_t kImportCompleteStatusMs = 2000;
 constexpr uint32_t kImportErrorStatusMs = 1000;
 
-// The command once the mode (1 by track, 2 by channel) and the file are
-// chosen: clears the song, imports the file, rebuilds the play list, returns
-// to the start and gives every track that received notes an instrument (a
-// drum kit for MIDI channel 10 by channel, a classic synthesizer otherwise).
-// Effects and mixer settings stay. Reports "Import Complete", or
-// "Import Error" when the file could not be opened or read; returns whether
-// the file was read.
+// The import modes as the studio's menu offers them; the number chosen is the mode.
+constexpr const char* kMidiImportModeMenu =
+    "02Import MIDI by Channel,01Import MIDI by Track,03General MIDI";
+
+// The command once the mode (1 by track, 2 by channel, 3 General MIDI) and
+// the file are chosen: clears the song, imports the file, rebuilds the play
+// list, returns to the start and gives every track that received notes an
+// instrument: by track and by channel a classic synthesizer (a drum kit for
+// MIDI channel 10 by channel); General MIDI the bundled patch of each
+// channel's program (from the patches folder beside the program) with the
+// file's opening volume and pan on the channel's strip, and the drum kit for
+// channel 10. A synthesizer whose track holds overlapping notes plays them
+// all (polyphonic), whatever the mode or the patch. Effects stay, and so do
+// the mixer settings except what General MIDI sets.
+// Reports "Import Complete", or "Import Error" when the file could not be
+// opened or read; returns whether the file was read.
 bool RunMidiImport(CMidiImportHost& host, const char* path, int mode, CTrackSet& song,
                    CTrackSet* clipboard, CTransport& transport);

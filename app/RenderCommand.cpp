@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kProgram = "quavrion-render";
 constexpr const char* kUsage =
-    "usage: quavrion-render [--by-channel] [--rate 44100|22050] [--mono] [--seconds S] [--threads N] INPUT "
-    "OUTPUT.wav";
+    "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] [--threads N] "
+    "INPUT OUTPUT.wav";
 constexpr double kQuietSeconds = 1.0;  // renders shorter than this show no progress
 constexpr const char* kSecondsError = "--seconds takes a plain decimal length of at least one frame and up to 3600";
 
@@ -67,6 +67,8 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
         return false;
       }
       line->options.threads = static_cast<int>(number);
+    } else if (std::strcmp(arg, "--gm") == 0) {
+      line->options.generalMidi = true;
     } else if (std::strcmp(arg, "--mono") == 0) {
       line->options.stereo = false;
     } else if (std::strcmp(arg, "--rate") == 0) {

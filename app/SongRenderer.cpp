@@ -91,6 +91,11 @@ public:
   }
   void RemoveInstrument(int channel) override { m_Slots.RemoveInstrument(channel); }
   bool SetInstrumentType(int channel, int type) override { return m_Slots.SetInstrumentType(channel, type); }
+  CInstrument* GetInstrument(int channel) override { return m_Slots.GetInstrumentObject(channel); }
+  void SetMix(int channel, int volume, int pan) override {
+    g_Engine.GetStrip(channel)->SetVolume(volume);
+    g_Engine.GetStrip(channel)->SetPan(pan);
+  }
   void RebuildPlayList() override { ::RebuildPlayList(); }
   void ShowTrackScreen() override {}
 
@@ -173,7 +178,9 @@ bool CSongRenderer::LoadInput(const RenderOptions& options, CRenderSlots& slots)
       return Fail(RenderError::UnknownInput, options.input + ": not a song file or a Standard MIDI File");
     case InputKind::Midi: {
       CImportHost host(slots);
-      int mode = options.byChannel ? MIDI_IMPORT_BY_CHANNEL : MIDI_IMPORT_BY_TRACK;
+      int mode = options.generalMidi ? MIDI_IMPORT_GENERAL_MIDI
+                 : options.byChannel ? MIDI_IMPORT_BY_CHANNEL
+                                     : MIDI_IMPORT_BY_TRACK;
       if (!RunMidiImport(host, options.input.c_str(), mode, midi, &clipboard, g_Transport))
         return Fail(RenderError::ImportFailed, options.input + ": the MIDI file cannot be read");
       return true;

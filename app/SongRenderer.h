@@ -12,6 +12,9 @@
 struct RenderOptions {
   std::string input;       // a song file or a Standard MIDI File
   bool byChannel = false;  // MIDI files: sort the notes by MIDI channel instead of by track
+  // MIDI files: by channel, with the file's programs, mixer settings,
+  // expression, pedal and drum notes (wins over byChannel)
+  bool generalMidi = false;
   int sampleRate = 44100;  // 44100 or 22050
   bool stereo = true;
   // Exact output length in seconds; 0 renders the song, then its tail until

@@ -1,11 +1,18 @@
 #include "app/Studio.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/CpuOverloadGuard.h"
+#include "app/InputFileKind.h"
+#include "app/MidiImportCommand.h"
+#include "app/OverloadScreen.h"
 #include "app/Preferences.h"
 #include "app/StatusMessage.h"
 #include "app/StatusMessageDraw.h"
+#include "app/StudioCall.h"
+#include "app/StudioImportHost.h"
 #include "audio/AudioEngine.h"
 #include "audio/Settings.h"
 #include "gfx/Fade.h"
@@ -14,39 +21,69 @@
 #include "platform/InputMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramGlobals.h"
+#include "screens/GridHitAreas.h"
+#include "screens/LaneSource.h"
 #include "sequencer/EngineTargets.h"
+#include "sequencer/MidiImport.h"
 #include "sequencer/Sequencer.h"
+#include "sequencer/SongFile.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
+#include "instruments/SampleFileDialog.h"
+#include "ui/KeyTable.h"
+#include "ui/MessagePopup.h"
+#include "ui/OpenFileDialog.h"
+#include "ui/ReplaceQuestion.h"
+#include "ui/UiResources.h"
 
 CStudio g_Studio;
 
 namespace {
 constexpr int kChannelCount = 16;
 constexpr uint32_t kStatusMs = 1000;
+constexpr int kScreenCount = 5;
+constexpr int kVisibleTracks = 12;  // rows of the track list
 
 // Instruments report long work ("Working", the tuner's dots) at once.
 void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
+
+// The save dialog's question before it writes over a file.
+bool AskReplaceWithPopup(void*, CScreenSurface& screen, const char* title, const char*) {
+  CMessagePopup popup;
+  return popup.Show(screen, title, "01Yes,02No", POPUP_SHOW_BUTTONS) == 1;
+}
+
+// The drum machine's "Set" and the sampler's "Load" choose their WAV here.
+bool ChooseSampleWithDialog(const char* title, const char* extension, char* path, size_t size) {
+  return OpenFileDialog(g_Studio.m_Surface, title, path, size, extension, nullptr);
+}
+
+const char* FileName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
 }  // namespace
 
-bool CStudio::OnCreate(CWindow* window) {
+bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   m_Window = window;
   m_Active = false;
   InitialiseApplication();
   m_Surface.OpenDisplay(window);
-  ShowSplash(m_Surface);
+  if (options.showSplash) ShowSplash(m_Surface);
   LoadResources();
   BindStatusDrawing(&m_Surface);
-  // Next: the pop-up menus' "BUTTONFONT".
+  SetReplaceQuestion(&AskReplaceWithPopup, nullptr);
+  SetSampleFileChooser(&ChooseSampleWithDialog);
   m_Active = true;
+  if (options.openFile) OpenFile(options.openFile);
+  UpdateTitle();
   return true;
 }
 
 void CStudio::InitialiseApplication() {
+  LoadKeyTable(g_KeyTable, 0);
   m_FrameRate.Reset();
   g_StatusMessage.Clear();
-  // Still to come with the input layer: the hardware-key map, the widget
-  // layer and the dispatcher's drag and selection state.
   RemoveAllInstruments();
   RemoveAllEffects();
   ReadPreferences(g_ProgramDir);
@@ -55,8 +92,23 @@ void CStudio::InitialiseApplication() {
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
   SetInstrumentStatusHandler(&ShowInstrumentStatusNow);
+  m_Input.Reset();
+  ResetPlayState();
   g_Transport.ApplyStartupDefaults();
   AllocateTrackStorage();
+}
+
+// A studio started again in the same process (as tests do) begins where a
+// new process would: stopped at the start, no loop, nothing muted or soloed,
+// the metronome off.
+void CStudio::ResetPlayState() {
+  g_Transport.ReturnToZero();
+  g_Transport.SetLoop(0, 0);
+  g_Transport.SetLoopMode(false);
+  g_Transport.m_Follow = false;
+  g_Engine.SetSolo(0);
+  for (int channel = 0; channel < kChannelCount; ++channel) g_Engine.SetMute(channel, false);
+  g_Engine.SetMetronome(false);
 }
 
 void CStudio::AllocateTrackStorage() {
@@ -69,20 +121,84 @@ void CStudio::AllocateTrackStorage() {
 void CStudio::ReportStatus(const char* text) { ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusMs); }
 
 void CStudio::LoadResources() {
+  static_cast<CStudioView&>(*this) = CStudioView();
   m_Screen = SCREEN_TRACKS;
-  m_InstrumentPage = 0;
   m_MixerPage = 1;
-  m_ResourcesPage = 0;
-  m_FirstTrack = 0;
-  m_EditZoom = 0;
+  g_CurrentChannel = 0;
   m_SaveOptions = SAVE_ALL;
-  m_ScrollPosition = 0;
   // A folder too long for a path leaves no song path rather than a cut one.
   int length = std::snprintf(g_SongPath, kMaxPath, "%s/songs/noname.song", g_ProgramDir);
   if (length < 0 || static_cast<size_t>(length) >= kMaxPath) g_SongPath[0] = '\0';
-  // Then, as they exist: the fonts ("BUTTONFONT" twice, "INFOFONT",
-  // "DISPLAYFONT", "SMALL2"), the skins and toolbar bitmaps, the five
-  // toolbars, the song file list, and screen 1 shown.
+  LoadUiFonts();
+  LoadScreenBitmaps();
+  m_Toolbars.Build();
+  ShowScreen(SCREEN_TRACKS);
+}
+
+void CStudio::LoadScreenBitmaps() {
+  static const char* const kBitmaps[] = {"TOOLS",         "CHECKBOX", "TOOLBARIMAGE", "TOOLBAR2",     "TOOLBAR3",
+                                         "TOOLBAR4",      "TOOLBAR5", "PIANOROLL2",   "CONTROLLER",   "SCORESCR",
+                                         "TRACKSCR",      "MASTERMIXER", "CHANNELMIXER", "VOICE",     "EFFECT",
+                                         "SMALLVU"};
+  // Decoded now so that no frame waits for a first decode.
+  for (const char* name : kBitmaps) GetUiBitmap(name);
+}
+
+CScreen& CStudio::CurrentScreen() {
+  CScreen* screens[kScreenCount] = {&m_TrackScreen, &m_PianoRollScreen, &m_InstrumentScreen, &m_MixerScreen,
+                                    &m_ResourcesScreen};
+  int index = (m_Screen >= 1 && m_Screen <= kScreenCount) ? m_Screen - 1 : 0;
+  return *screens[index];
+}
+
+void CStudio::ShowScreen(int screen) {
+  if (screen < 1 || screen > kScreenCount) return;
+  // The instrument screen opens on the type view when there is nothing to edit.
+  if (screen == SCREEN_INSTRUMENT && !GetInstrumentObject(g_CurrentChannel) && m_InstrumentPage != 0) {
+    m_InstrumentPage = 0;
+    m_Toolbars.SelectSubPage(SCREEN_INSTRUMENT, 0);
+  }
+  m_Screen = screen;
+  RefreshScreen();
+}
+
+void CStudio::RefreshScreen() { CurrentScreen().Show(); }
+
+void CStudio::SetChannelView(int first, int row) {
+  m_FirstTrack = std::clamp(first, 0, kChannelCount - kVisibleTracks);
+  m_CursorRow = std::clamp(row, 0, kVisibleTracks - 1);
+  g_CurrentChannel = m_FirstTrack + m_CursorRow;
+  RefreshScreen();
+}
+
+void CStudio::StepChannel(int delta) {
+  const int channel = g_CurrentChannel + delta;
+  if (channel < 0 || channel >= kChannelCount) return;
+  int first = m_FirstTrack;
+  if (channel < first) first = channel;
+  else if (channel >= first + kVisibleTracks) first = channel - kVisibleTracks + 1;
+  SetChannelView(first, channel - first);
+}
+
+void CStudio::ApplyTempo(int bpm) {
+  ApplySongTempo(bpm);
+  // The list's times and the running clock are both in ticks of the old tempo.
+  RebuildPlayList();
+  g_Transport.JumpTo(g_Transport.m_Position);
+}
+
+void CStudio::SelectLane(int source, int param) {
+  m_LaneSource = source;
+  m_LaneParam = param;
+  m_LaneSwitch = false;
+  m_LaneMinimum = 0.0f;
+  m_LaneMaximum = static_cast<float>(CGridHitAreas::kLaneMaxValue);
+  const ParamDesc* desc = param == LANE_VELOCITY ? nullptr
+                                                 : FindParam(CLaneSource::Owner(*this, g_CurrentChannel, source), param);
+  if (!desc) return;
+  m_LaneSwitch = desc->kind == PARAM_KIND_BUTTON;
+  m_LaneMinimum = desc->minimum;
+  m_LaneMaximum = desc->maximum;
 }
 
 void CStudio::HandleMessage(const Message& message) {
@@ -104,6 +220,7 @@ void CStudio::HandleMessage(const Message& message) {
     case MSG_COMMAND:
     case MSG_TIMER:
     case MSG_APP_INPUT: HandleInput(message.message, message.wParam, message.lParam); break;
+    case MSG_STUDIO_CALL: reinterpret_cast<StudioCall*>(message.lParam)->Run(); break;
     default: break;  // focus changes reach the display through the window's listener
   }
 }
@@ -121,9 +238,14 @@ void CStudio::OnDestroy() {
 }
 
 void CStudio::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  // The input dispatcher routes keys and taps to the widgets, screens,
-  // toolbars and menus once they exist.
-  CApplication::HandleInput(message, wParam, lParam);
+  m_Input.HandleInput(message, wParam, lParam);
+  m_InputRedraw = true;
+}
+
+bool CStudio::TakeInputRedraw() {
+  bool redraw = m_InputRedraw;
+  m_InputRedraw = false;
+  return redraw;
 }
 
 void CStudio::Exit() {
@@ -133,31 +255,45 @@ void CStudio::Exit() {
   RemoveAllEffects();
   g_Engine.Stop();
   SetInstrumentStatusHandler(nullptr);
-  WritePreferences(g_ProgramDir);
+  SetSampleFileChooser(nullptr);
+  SetReplaceQuestion(nullptr, nullptr);
+  // There is no window left to show it in; the settings of this run are lost.
+  if (!WritePreferences(g_ProgramDir))
+    std::fprintf(stderr, "quavrion: the preferences could not be saved to %s/%s\n", g_ProgramDir,
+                 kPreferencesFileName);
 }
 
-bool CStudio::BeginDraw() { return m_Window && m_Window->IsOpen() && m_Surface.BeginDraw(); }
+bool CStudio::BeginDraw() { return m_Active && m_Window && m_Window->IsOpen() && m_Surface.BeginDraw(); }
 
 void CStudio::EndDraw() { m_Surface.EndDraw(); }
 
 void CStudio::DrawFrame() {
   if (!BeginDraw()) return;
-  // The current screen (by m_Screen) and the screen toolbar are drawn here.
+  TakeSequencerRecords();
+  CurrentScreen().Draw(m_Surface);
+  m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
-  GuardCpuOverload();
+  if (IsCpuOverloaded(g_Transport.m_Running, m_FrameRate.Rate(), g_Engine.GetMixingTime())) {
+    EndDraw();
+    HandleCpuOverload();
+    return;
+  }
   ShowStatus(nullptr);
   EndDraw();
 }
 
-void CStudio::GuardCpuOverload() {
-  bool transportRunning = g_Transport.m_Running;
-  double mixTimeMs = g_Engine.GetMixingTime();
-  if (!IsCpuOverloaded(transportRunning, m_FrameRate.Rate(), mixTimeMs)) return;
-  // Playback stops so that the interface stays usable. Still to come with the
-  // toolbars: the play button released and the "CPU" picture shown until its
-  // button area (50, 282, 140 x 28) is tapped or a hardware key is pressed.
-  g_Transport.Stop();
-  ReleaseAllNotes();
+void CStudio::TakeSequencerRecords() {
+  m_TransportCommands.ReleaseButtons(g_Sequencer.TakeReleasedButtons());
+  // Pages that follow replayed controller values come with the widgets.
+  g_Sequencer.TakePageRefresh();
+}
+
+void CStudio::HandleCpuOverload() {
+  // Playback stops so that the interface stays usable; the next frame
+  // redraws the screen once the picture is dismissed.
+  m_TransportCommands.StopAndSilence();
+  ShowOverloadScreen(m_Surface);
+  m_InputRedraw = true;
 }
 
 void CStudio::ShowStatusNow(const char* text, uint32_t duration) {
@@ -168,4 +304,52 @@ void CStudio::ShowStatusNow(const char* text, uint32_t duration) {
   EndDraw();
   // It stays up for its duration in the frames that follow the long operation.
   ShowStatus(text, kStatusCentred, kStatusY, 0, duration);
+}
+
+void CStudio::ClearSong() {
+  g_Transport.Stop();
+  ReleaseAllNotes();
+  midi.ClearAll();
+  RemoveAllInstruments();
+  RemoveAllEffects();
+  RebuildPlayList();
+  g_Transport.ReturnToZero();
+}
+
+bool CStudio::OpenFile(const char* path) {
+  bool opened = false;
+  switch (ClassifyInputFile(path)) {
+    case InputKind::Midi: {
+      CStudioImportHost host(*this);
+      opened = RunMidiImport(host, path, MIDI_IMPORT_BY_TRACK, midi, &clipboard, g_Transport);
+      break;
+    }
+    case InputKind::Song: {
+      CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
+      opened = song.LoadSongFromPath(path);
+      if (opened) {
+        RebuildPlayList();
+        g_Transport.ReturnToZero();
+        ShowStatus("Song Loaded", kStatusCentred, kStatusY, 0, kStatusMs);
+      }
+      break;
+    }
+    default: break;
+  }
+  if (!opened) {
+    ClearSong();
+    ShowStatus("Load Error", kStatusCentred, kStatusY, 0, kStatusMs);
+    return false;
+  }
+  if (std::strlen(path) < kMaxPath) std::snprintf(g_SongPath, kMaxPath, "%s", path);
+  ShowScreen(SCREEN_TRACKS);
+  UpdateTitle();
+  return true;
+}
+
+void CStudio::UpdateTitle() {
+  if (!m_Window) return;
+  char title[kMaxPath + 32];
+  std::snprintf(title, sizeof title, "%s - %s", FileName(g_SongPath), kWindowTitle);
+  m_Window->SetTitle(g_SongPath[0] ? title : kWindowTitle);
 }

@@ -4,9 +4,19 @@
 #include "app/Application.h"
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
+#include "app/InputDispatcher.h"
+#include "app/StudioPageOwner.h"
+#include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "screens/InstrumentScreen.h"
+#include "screens/MixerScreen.h"
+#include "screens/PianoRollScreen.h"
+#include "screens/ResourcesScreen.h"
+#include "screens/ScreenToolbars.h"
+#include "screens/StudioView.h"
+#include "screens/TrackScreen.h"
 
 // Screens (m_Screen).
 constexpr int SCREEN_TRACKS = 1;
@@ -22,14 +32,22 @@ constexpr int SAVE_EFFECTS = 4;
 constexpr int SAVE_CONTROLLERS = 8;
 constexpr int SAVE_ALL = SAVE_MIXER | SAVE_PATCHES | SAVE_EFFECTS | SAVE_CONTROLLERS;
 
+// How start-up goes, beyond what the Parts fix: the desktop's additions and
+// what tests need.
+struct StudioOptions {
+  bool showSplash = true;
+  // A song or Standard MIDI File to open once the studio is up (null: none).
+  const char* openFile = nullptr;
+};
+
 // The application: owns the window, the screen state and what is drawn each
 // frame. One exists for the whole run (g_Studio); all of it runs on the main
 // thread.
-class CStudio : public CApplication, public CChannelSlotTable {
+class CStudio : public CApplication, public CChannelSlotTable, public CStudioView {
 public:
   // Window creation: initialises the application and everything the first
   // frame needs. False refuses the window.
-  bool OnCreate(CWindow* window);
+  bool OnCreate(CWindow* window, const StudioOptions& options = StudioOptions());
   // The window procedure: every message the main loop takes.
   void HandleMessage(const Message& message);
 
@@ -43,20 +61,45 @@ public:
   // so that it is on screen before a long operation starts.
   void ShowStatusNow(const char* text, uint32_t duration);
 
+  // Switches to screen 1..5 and enters its current view.
+  void ShowScreen(int screen);
+  // Enters the current screen's view again (after a view or channel change).
+  void RefreshScreen();
+  CScreen& CurrentScreen();
+  CTrackScreen& TrackScreen() { return m_TrackScreen; }
+  // The track list shows tracks first..first + 11 with the cursor on `row`;
+  // the current channel is first + row. The screen is entered again.
+  void SetChannelView(int first, int row);
+  // Moves the current channel by one, scrolling the track list when the
+  // cursor would leave it.
+  void StepChannel(int delta);
+  // A new tempo for the song; a playing song carries on at it from where it is.
+  void ApplyTempo(int bpm);
+  // The controller lane shows this parameter of this source (LANE_VELOCITY:
+  // the notes' velocities).
+  void SelectLane(int source, int param);
+  void ShowEditMenu(int x, int y) { m_Input.ShowEditMenu(x, y); }
+  // Opens a song file or imports a Standard MIDI File by track; on failure
+  // says "Load Error" and leaves an empty song.
+  bool OpenFile(const char* path);
+  // The window title names the current song's file.
+  void UpdateTitle();
+  // Mixing cannot keep up: stops playback and shows the "CPU" picture until
+  // the user dismisses it.
+  void HandleCpuOverload();
+  // True once since input was handled: the main loop then draws at once.
+  bool TakeInputRedraw();
+
   bool IsActive() const { return m_Active; }
   const CFrameRateMeter& FrameRate() const { return m_FrameRate; }
 
   CWindow* m_Window = nullptr;
   bool m_Active = false;  // frames are drawn only while set
-  int m_Screen = SCREEN_TRACKS;
-  int m_InstrumentPage = 0;
-  int m_MixerPage = 1;  // 1 channel strip, 2 effects, 3 master mixer
-  int m_ResourcesPage = 0;
-  int m_FirstTrack = 0;  // first visible row of the track screen
-  int m_EditZoom = 0;    // zoom chosen in the edit menu
   int m_SaveOptions = SAVE_ALL;
-  int m_ScrollPosition = 0;  // the track and piano-roll screens' horizontal scroll bar
   CScreenSurface m_Surface;  // every frame is drawn into it
+  CScreenToolbars m_Toolbars;
+  CTransportCommands m_TransportCommands{m_Toolbars.m_Transport, *this};
+  CStudioPageOwner m_PageOwner{*this};
 
 protected:
   void ReportStatus(const char* text) override;
@@ -64,12 +107,22 @@ protected:
 private:
   void InitialiseApplication();
   void AllocateTrackStorage();
+  void ResetPlayState();
+  void LoadScreenBitmaps();
   void OnDestroy();
   bool BeginDraw();
   void EndDraw();
-  void GuardCpuOverload();
+  void TakeSequencerRecords();
+  void ClearSong();
 
   CFrameRateMeter m_FrameRate;
+  CInputDispatcher m_Input{*this};
+  bool m_InputRedraw = false;
+  CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
+  CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
+  CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars};
+  CMixerScreen m_MixerScreen{*this, m_Toolbars};
+  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};
 };
 
 extern CStudio g_Studio;

@@ -50,6 +50,12 @@ int MainLoop(CWindow* window, CSingleInstance* instance) {
       DispatchWindowMessage(message);
       lastActivity = GetTickCount();
     }
+    // What the user did shows at once, drawn once for a whole burst of input.
+    if (g_Studio.TakeInputRedraw() && window->IsOpen() && g_Studio.IsActive()) {
+      g_Studio.DrawFrame();
+      lastFrame = GetTickCount();
+      continue;
+    }
     now = GetTickCount();
     uint32_t wait = kLoopSleepMs;
     if (now - lastActivity > kIdleAfterMs) {
@@ -84,7 +90,8 @@ bool CheckMemory() {
 
 int RunStudio(const StudioStart& start) {
   if (!CheckMemory()) return 0;
-  if (!InitProgramDir()) {
+  bool folderFound = start.programDir ? SetProgramDir(start.programDir) : InitProgramDir();
+  if (!folderFound) {
     std::fprintf(stderr, "Quavrion: cannot find the folder the program is in\n");
     return 1;
   }
@@ -104,7 +111,7 @@ int RunStudio(const StudioStart& start) {
   }
   SetMainWindow(window);
   SetWindowProcedure(&StudioProcedure, &g_Studio);
-  if (!g_Studio.OnCreate(window)) {
+  if (!g_Studio.OnCreate(window, start.options)) {
     ShowMessageBox("GAME INIT ERROR", "DEBUG");
     ForgetWindow(window);
     return 0;

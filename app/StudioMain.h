@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Studio.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
 
@@ -10,6 +11,10 @@ struct StudioStart {
   const char* instanceName = nullptr;
   // Where the sound goes; tests keep the silent null device.
   WaveOutBackend audio = WaveOutBackend::NullRealTime;
+  // The folder the studio takes as its own (preferences, songs, patches);
+  // null finds the executable's. Tests run in folders of their own.
+  const char* programDir = nullptr;
+  StudioOptions options;
 };
 
 // Below this much available physical memory (bytes) the program does not start.

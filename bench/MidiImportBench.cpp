@@ -30,8 +30,10 @@ void PutBe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 }
 
 // A format-1 file of 16 tracks sharing 100,000 notes: sixteenth notes with a
-// chord of two every other step and a pitch bend now and then.
-std::string WriteSong() {
+// chord of two every other step and a pitch bend now and then. With
+// `controllers`, each channel also opens with a program, volume and pan, and
+// plays with the sustain pedal, expression and volume changes throughout.
+std::string WriteSong(bool controllers) {
   std::vector<uint8_t> file = {'M', 'T', 'h', 'd'};
   PutBe(file, 6, 4);
   PutBe(file, 1, 2);
@@ -39,8 +41,23 @@ std::string WriteSong() {
   PutBe(file, 96, 2);
   for (int t = 0; t < kTracks; ++t) {
     std::vector<uint8_t> ev;
+    const uint8_t control = static_cast<uint8_t>(0xB0 | t);
+    if (controllers) {
+      ev.insert(ev.end(), {0, static_cast<uint8_t>(0xC0 | t), static_cast<uint8_t>(t * 8)});
+      ev.insert(ev.end(), {0, control, 7, 100, 0, control, 10, static_cast<uint8_t>(t * 8)});
+    }
     const int notes = kNotes / kTracks;
     for (int i = 0; i < notes; ++i) {
+      if (controllers && i % 16 == 0) {
+        PutVlq(ev, 0);
+        ev.insert(ev.end(), {control, 64, static_cast<uint8_t>(i % 32 ? 0 : 127)});
+        PutVlq(ev, 0);
+        ev.insert(ev.end(), {control, 11, static_cast<uint8_t>(64 + i % 64)});
+      }
+      if (controllers && i % 128 == 64) {
+        PutVlq(ev, 0);
+        ev.insert(ev.end(), {control, 7, static_cast<uint8_t>(i % 128)});
+      }
       const uint8_t key = static_cast<uint8_t>(36 + (i * 7 + t) % 60);
       PutVlq(ev, i % 2 ? 0 : 24);
       ev.insert(ev.end(), {static_cast<uint8_t>(0x90 | t), key, 100});
@@ -66,7 +83,7 @@ std::string WriteSong() {
 }
 
 void ImportBench(benchmark::State& state, int mode) {
-  const std::string path = WriteSong();
+  const std::string path = WriteSong(mode == MIDI_IMPORT_GENERAL_MIDI);
   CTrackSet song;
   CTransport transport;
   song.AllocateTracks(54);
@@ -89,3 +106,6 @@ static void BM_ImportMidiByTrack(benchmark::State& state) { ImportBench(state, M
 static void BM_ImportMidiByChannel(benchmark::State& state) { ImportBench(state, MIDI_IMPORT_BY_CHANNEL); }
 BENCHMARK(BM_ImportMidiByTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportMidiByChannel)->Unit(benchmark::kMillisecond);
+// Target: under 500 ms for the 100,000 notes with their controllers.
+static void BM_ImportMidiGeneralMidi(benchmark::State& state) { ImportBench(state, MIDI_IMPORT_GENERAL_MIDI); }
+BENCHMARK(BM_ImportMidiGeneralMidi)->Unit(benchmark::kMillisecond);

@@ -236,7 +236,10 @@ void CDrumKit::RefreshNoteButtons() {
   for (int pad = 0; pad < PAD_COUNT; ++pad) {
     uint16_t style = m_PadSample[pad].HasData() ? STYLE_LOADED : STYLE_EMPTY;
     m_Page[1 + pad].extra = style;
-    if (m_NoteButton[pad]) m_NoteButton[pad]->SetStyle(style);
+    // Page widgets are pooled: after another page was built the button may
+    // stand for something else, and must then be left alone.
+    CWidget* button = m_NoteButton[pad];
+    if (button && button->m_Owner == this && button->m_Id == ID_NOTE + pad) button->SetStyle(style);
   }
 }
 

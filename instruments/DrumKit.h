@@ -55,7 +55,7 @@ public:
   std::atomic<uint8_t> m_PadVolume[PAD_COUNT];  // 0..128, 64 = unity
   std::atomic<int8_t> m_PadPitch[PAD_COUNT];    // -12..+12 semitones
   // The note buttons of the page last built, refreshed to show which pads
-  // hold sounds. Only valid while that page exists.
+  // hold sounds while they are still bound to this kit.
   CWidget* m_NoteButton[PAD_COUNT] = {};
 
 private:

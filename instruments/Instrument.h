@@ -75,6 +75,9 @@ public:
     (void)file;
     return true;
   }
+  // The body as a patch file at `path`, written whole or not at all: a new
+  // file renamed over the old one, which a failed write leaves untouched.
+  bool SavePatchFile(const char* path);
   // True while Render uses state that other channels also use (the program's
   // one random source): when strips render side by side, such a channel
   // renders with the others that share, one after another in channel order,

@@ -21,7 +21,9 @@ public:
   // The stream to write to, or null when the temporary file cannot be created
   // or `path` names something other than a regular file.
   FILE* Open(const std::string& path);
-  // Flushes, syncs and renames; false (and the old file kept) on any failure.
+  // Flushes, syncs and renames; false (and the old file kept) on any failure
+  // before the rename. False also when the folder cannot be synced after it:
+  // the new file is then in place but might not survive a power loss.
   bool Commit();
   // Drops the new file; the old one stays as it was.
   void Abort();

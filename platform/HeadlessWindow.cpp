@@ -43,10 +43,12 @@ void CHeadlessWindow::Inject(const Injection& injection) {
   m_Pending.push_back(injection);
 }
 
-void CHeadlessWindow::InjectKey(int vk, bool down) { Inject({Kind::Key, 0, vk, down ? 1 : 0}); }
-void CHeadlessWindow::InjectStylus(uint32_t message, int x, int y) { Inject({Kind::Stylus, message, x, y}); }
-void CHeadlessWindow::InjectFocus(bool active) { Inject({Kind::Focus, 0, active ? 1 : 0, 0}); }
-void CHeadlessWindow::InjectClose() { Inject({Kind::Close, 0, 0, 0}); }
+void CHeadlessWindow::InjectKey(int vk, bool down) { Inject({Kind::Key, 0, vk, down ? 1 : 0, {}}); }
+void CHeadlessWindow::InjectText(const char* utf8) { Inject({Kind::Text, 0, 0, 0, utf8 ? utf8 : ""}); }
+void CHeadlessWindow::InjectStylus(uint32_t message, int x, int y) { Inject({Kind::Stylus, message, x, y, {}}); }
+void CHeadlessWindow::InjectWheel(int steps) { Inject({Kind::Wheel, 0, steps, 0, {}}); }
+void CHeadlessWindow::InjectFocus(bool active) { Inject({Kind::Focus, 0, active ? 1 : 0, 0, {}}); }
+void CHeadlessWindow::InjectClose() { Inject({Kind::Close, 0, 0, 0, {}}); }
 
 void CHeadlessWindow::Pump() {
   std::vector<Injection> due;
@@ -57,11 +59,18 @@ void CHeadlessWindow::Pump() {
   for (const Injection& injection : due) {
     switch (injection.kind) {
       case Kind::Key: OnKey(injection.a, injection.b != 0); break;
+      case Kind::Text: OnText(injection.text.c_str()); break;
       case Kind::Stylus: OnStylus(injection.message, injection.a, injection.b); break;
+      case Kind::Wheel: OnWheel(injection.a); break;
       case Kind::Focus: OnFocus(injection.a != 0); break;
       case Kind::Close: OnCloseRequest(); break;
     }
   }
+}
+
+void CHeadlessWindow::SetTitle(const char* title) {
+  std::lock_guard<std::mutex> guard(m_FrameMutex);
+  m_Title = title ? title : "";
 }
 
 std::string CHeadlessWindow::Title() const {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/Window.h"
@@ -18,14 +19,19 @@ public:
   void Present(const uint16_t* pixels, int pitchInPixels) override;
   void Pump() override;
   void BringToFront() override;
+  void SetTitle(const char* title) override;
   void ShowMessage(const char*, const char*) override {}  // recorded by ShowMessageBox
 
   // Makes the next Create fail as if no display were there.
   void SetCreateFails(bool fails) { m_CreateFails = fails; }
 
   void InjectKey(int vk, bool down);
+  // Typed text in UTF-8, as a keyboard of any layout delivers it.
+  void InjectText(const char* utf8);
   // message: MSG_STYLUS_DOWN, MSG_STYLUS_MOVE or MSG_STYLUS_UP; portrait pixels.
   void InjectStylus(uint32_t message, int x, int y);
+  // Whole wheel steps, positive away from the user.
+  void InjectWheel(int steps);
   void InjectFocus(bool active);
   void InjectClose();
 
@@ -36,12 +42,13 @@ public:
   std::string Title() const;
 
 private:
-  enum class Kind { Key, Stylus, Focus, Close };
+  enum class Kind { Key, Text, Stylus, Wheel, Focus, Close };
   struct Injection {
     Kind kind;
     uint32_t message;
     int a;
     int b;
+    std::string text;
   };
   void Inject(const Injection& injection);
 

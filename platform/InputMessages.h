@@ -8,9 +8,16 @@ constexpr uint32_t MSG_ACTIVATE = 0x0006;  // wParam: 1 window gained focus, 0 l
 constexpr uint32_t MSG_CLOSE = 0x0010;     // the user asked to close the window
 constexpr uint32_t MSG_KEY_DOWN = 0x0100;  // wParam: virtual-key code
 constexpr uint32_t MSG_KEY_UP = 0x0101;    // wParam: virtual-key code
+// wParam: one typed character in the program's narrow character set
+// (platform/NarrowText.h), whatever the keyboard layout; it comes after the
+// key's own key-down, which text fields ignore for printable keys.
+constexpr uint32_t MSG_CHAR = 0x0102;
 constexpr uint32_t MSG_STYLUS_MOVE = 0x0200;  // lParam: packed position
 constexpr uint32_t MSG_STYLUS_DOWN = 0x0201;
 constexpr uint32_t MSG_STYLUS_UP = 0x0202;
+// wParam: whole steps the mouse wheel turned, as a signed number (positive
+// away from the user, which scrolls toward the top).
+constexpr uint32_t MSG_MOUSE_WHEEL = 0x020A;
 constexpr uint32_t MSG_COMMAND = 0x0111;
 constexpr uint32_t MSG_TIMER = 0x0113;
 constexpr uint32_t MSG_APP_INPUT = 1224;  // the program's own input message
@@ -35,6 +42,8 @@ constexpr int VK_DOWN = 40;
 constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
 constexpr int VK_F1 = 112;  // F1..F12 are 112..123
+constexpr int VK_F2 = 113;
+constexpr int VK_F4 = 115;
 constexpr int VK_F12 = 123;
 constexpr int kVirtualKeyCount = 256;
 

@@ -28,3 +28,13 @@ bool InitProgramDir() {
   path[length] = '\0';
   return SetProgramDirFromPath(path);
 }
+
+bool SetProgramDir(const char* folder) {
+  if (!folder || !folder[0]) return false;
+  size_t length = std::strlen(folder);
+  while (length > 1 && folder[length - 1] == '/') --length;
+  if (length >= kMaxPath) return false;
+  std::memcpy(g_ProgramDir, folder, length);
+  g_ProgramDir[length] = '\0';
+  return true;
+}

@@ -19,3 +19,6 @@ bool InitProgramDir();
 // Sets g_ProgramDir to the folder part of a path (cut at the last '/'); false,
 // leaving it unchanged, when the folder does not fit.
 bool SetProgramDirFromPath(const char* executablePath);
+// Sets g_ProgramDir to a folder (without its trailing '/'); false, leaving it
+// unchanged, when the folder is empty or does not fit.
+bool SetProgramDir(const char* folder);

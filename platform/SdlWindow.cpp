@@ -110,6 +110,9 @@ bool CSdlWindow::Create(const char* title) {
     return false;
   }
   OnCreated();
+  // Typed text comes as SDL's text events, so that every keyboard layout,
+  // capitals and composed letters reach the text fields as the user sees them.
+  SDL_StartTextInput();
   std::memset(m_Shown, 0, sizeof(m_Shown));
   SDL_UpdateTexture(m_Texture, nullptr, m_Shown, kScreenWidth * static_cast<int>(sizeof(uint16_t)));
   Redraw();  // black until the first frame
@@ -118,6 +121,7 @@ bool CSdlWindow::Create(const char* title) {
 
 void CSdlWindow::Destroy() {
   ReleaseStylus();
+  if (m_Window) SDL_StopTextInput();
   if (m_Texture) SDL_DestroyTexture(m_Texture);
   if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
   if (m_Window) SDL_DestroyWindow(m_Window);
@@ -171,8 +175,15 @@ void CSdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (event.key.repeat != 0) break;  // auto-repeat is not a new press
       int vk = VirtualKeyFromSdl(event.key.keysym.sym);
       if (vk != 0) OnKey(vk, event.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_TEXTINPUT: OnText(event.text.text); break;
+    case SDL_MOUSEWHEEL: {
+      int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      OnWheel(steps);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -241,6 +252,10 @@ void CSdlWindow::BringToFront() {
   if (!m_Window) return;
   SDL_RestoreWindow(m_Window);
   SDL_RaiseWindow(m_Window);
+}
+
+void CSdlWindow::SetTitle(const char* title) {
+  if (m_Window) SDL_SetWindowTitle(m_Window, title ? title : "");
 }
 
 void CSdlWindow::ShowMessage(const char* text, const char* caption) {

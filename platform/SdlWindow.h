@@ -21,6 +21,7 @@ public:
   void Present(const uint16_t* pixels, int pitchInPixels) override;
   void Pump() override;
   void BringToFront() override;
+  void SetTitle(const char* title) override;
   void ShowMessage(const char* text, const char* caption) override;
 
   int Scale() const { return m_Scale; }

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/InputMessages.h"
+#include "platform/NarrowText.h"
 
 namespace {
 CWindow* g_MainWindow = nullptr;
@@ -50,11 +51,24 @@ void CWindow::OnCreated() {
 
 void CWindow::OnKey(int vk, bool down) {
   if (vk <= 0 || vk >= kVirtualKeyCount) return;
-  m_Held[vk].store(down, std::memory_order_relaxed);
+  // A key-down for a key already held is the system's auto-repeat (or a
+  // second physical key with the same code): the handler sees one press per
+  // hold, so holding Enter does not toggle play and stop.
+  bool wasHeld = m_Held[vk].exchange(down, std::memory_order_relaxed);
+  if (down && wasHeld) return;
   Post(down ? MSG_KEY_DOWN : MSG_KEY_UP, static_cast<uintptr_t>(vk), 0);
 }
 
+void CWindow::OnText(const char* utf8) {
+  for (unsigned char c : NarrowFromUtf8(utf8, 0))
+    if (c >= ' ' && c != 0x7F) Post(MSG_CHAR, c, 0);
+}
+
 void CWindow::OnStylus(uint32_t message, int x, int y) { Post(message, 0, PackPosition(x, y)); }
+
+void CWindow::OnWheel(int steps) {
+  if (steps != 0) Post(MSG_MOUSE_WHEEL, static_cast<uintptr_t>(static_cast<intptr_t>(steps)), 0);
+}
 
 void CWindow::OnFocus(bool active) {
   if (m_Focus.exchange(active, std::memory_order_relaxed) == active) return;

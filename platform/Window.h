@@ -31,6 +31,8 @@ public:
   // Turns pending system events into messages; never waits.
   virtual void Pump() = 0;
   virtual void BringToFront() = 0;
+  // The title the desktop shows for the window (the current song's name).
+  virtual void SetTitle(const char* title) = 0;
   // Shows a message box over the window and waits until it is dismissed.
   virtual void ShowMessage(const char* text, const char* caption) = 0;
 
@@ -46,7 +48,11 @@ protected:
   // The backends report through these; each posts the matching message.
   void OnCreated();
   void OnKey(int vk, bool down);
+  // Typed text in UTF-8: one MSG_CHAR per character the narrow set holds;
+  // control characters and characters it cannot show are dropped.
+  void OnText(const char* utf8);
   void OnStylus(uint32_t message, int x, int y);
+  void OnWheel(int steps);
   void OnFocus(bool active);
   void OnCloseRequest();
   void ReleaseHeldKeys();

@@ -166,6 +166,13 @@ void CTrackSet::SortControllers(int track) {
                    [](const ControllerRecord* c) { return c->m_Position; });
 }
 
+int CTrackSet::FirstNoteFrom(int track, int64_t tick) const {
+  NoteRecord* const* begin = m_Notes[track];
+  NoteRecord* const* end = begin + m_NoteCount[track];
+  auto before = [](const NoteRecord* n, int64_t t) { return static_cast<int64_t>(n->m_Start) < t; };
+  return static_cast<int>(std::lower_bound(begin, end, tick, before) - begin);
+}
+
 int CTrackSet::FirstControllerAt(int track, int position) const {
   ControllerRecord* const* begin = m_Controllers[track];
   ControllerRecord* const* end = begin + m_ControllerCount[track];
@@ -370,16 +377,21 @@ int CTrackSet::SelectControllers(int track, int fromTick, int toTick, int param,
   return selected;
 }
 
+// Notes are ordered by start and none is longer than kMaxLength, so the
+// first match lies at or after the first note that starts kMaxLength before
+// the range (by start: at the range): a halving search finds where to begin.
 bool CTrackSet::FindNotesInRange(int track, int fromTick, int toTick, bool byStart, int* first,
                                  int* count) const {
   if (!ValidTrack(track)) return false;
   NoteRecord* const* notes = m_Notes[track];
-  int total = m_NoteCount[track];
+  const int total = m_NoteCount[track];
+  const int64_t earliest = byStart ? fromTick : static_cast<int64_t>(fromTick) - kMaxLength;
   int found = -1;
-  for (int i = 0; i < total && found < 0; ++i) {
+  for (int i = FirstNoteFrom(track, earliest); i < total && found < 0; ++i) {
     int64_t start = notes[i]->m_Start;
+    if (start >= toTick) break;
     int64_t end = start + notes[i]->m_Length;
-    bool hit = byStart ? (start >= fromTick && start < toTick) : (start < toTick && end >= fromTick);
+    bool hit = byStart ? start >= fromTick : end >= fromTick;
     if (hit) found = i;
   }
   if (found < 0) return false;
@@ -392,15 +404,11 @@ bool CTrackSet::FindNotesInRange(int track, int fromTick, int toTick, bool bySta
 
 bool CTrackSet::FindControllersInRange(int track, int fromStep, int toStep, int* first, int* count) const {
   if (!ValidTrack(track)) return false;
-  for (int i = 0; i < m_ControllerCount[track]; ++i) {
-    int position = m_Controllers[track][i]->m_Position;
-    if (position >= fromStep && position < toStep) {
-      *first = i;
-      *count = m_ControllerCount[track] - i;
-      return true;
-    }
-  }
-  return false;
+  int i = FirstControllerAt(track, fromStep);
+  if (i >= m_ControllerCount[track] || m_Controllers[track][i]->m_Position >= toStep) return false;
+  *first = i;
+  *count = m_ControllerCount[track] - i;
+  return true;
 }
 
 NoteRecord* CTrackSet::HitTestNote(int track, int pitch, int tick, int grace, int* hitFlags) const {

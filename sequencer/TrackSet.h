@@ -108,6 +108,8 @@ public:
 
 private:
   void QuantizeNote(NoteRecord* note, int grid);
+  // The index of the first note starting at or after tick (the array is ordered by start).
+  int FirstNoteFrom(int track, int64_t tick) const;
   // The index where points at `position` begin (the array is ordered by position).
   int FirstControllerAt(int track, int position) const;
 };

@@ -5,8 +5,27 @@
 
 class CSurface;
 
-// Flags of every widget kind (the page builder copies a descriptor's flags).
-constexpr uint16_t WIDGET_HIDDEN = 0x100;
+// Widget flags (the page builder copies a descriptor's flags). A bit means
+// something different for each kind; PARAM_INTEGER and PARAM_TWO_DECIMALS
+// (ui/PageOwner.h) choose the value text of knobs and sliders.
+constexpr uint16_t WIDGET_HIDDEN = 0x100;  // every kind: not drawn, not hit
+// Knob.
+constexpr uint16_t WIDGET_TELL_ON_RELEASE = 0x20;  // the owner hears of a drag once, on release
+// Slider styles, in this order of precedence; none is the vertical scale.
+constexpr uint16_t WIDGET_VSCROLL = 0x1;
+constexpr uint16_t WIDGET_HSCROLL = 0x2;
+constexpr uint16_t WIDGET_HSCALE = 0x4;
+// Button.
+constexpr uint16_t WIDGET_RADIO = 0x1;
+constexpr uint16_t WIDGET_GROUP_START = 0x2;  // also ends the radio group before it
+constexpr uint16_t WIDGET_TOGGLE = 0x4;
+constexpr uint16_t WIDGET_LABEL_LEFT = 0x8;
+constexpr uint16_t WIDGET_LABEL_RIGHT = 0x10;
+constexpr uint16_t WIDGET_SMALL_SHEET = 0x20;  // "SMALLBUTTONS" instead of "LIGHTS"
+// Label.
+constexpr uint16_t WIDGET_TITLE = 0x1;
+constexpr uint16_t WIDGET_PANEL = 0x2;  // a page frame; stacked pages are spaced by them
+constexpr uint16_t WIDGET_SEPARATOR = 0x4;
 
 // Base of the four widget kinds. The audio objects only read id, flags and
 // value from it; the bare widget that carries a replayed controller value or
@@ -35,8 +54,16 @@ public:
   virtual int Kind() { return 0; }
   // The value, truncated to a whole number for PARAM_INTEGER widgets.
   virtual float GetValue() {
-    return (m_Flags & PARAM_INTEGER) ? static_cast<float>(static_cast<int>(m_Value)) : m_Value;
+    return (m_Flags & PARAM_INTEGER) ? static_cast<float>(ParamValueToInt(m_Value)) : m_Value;
   }
+
+  // v brought into [m_Minimum, m_Maximum]; NaN gives the minimum.
+  float Clamped(float v) const {
+    if (!(v >= m_Minimum)) return m_Minimum;
+    return v > m_Maximum ? m_Maximum : v;
+  }
+  bool IsHidden() const { return (m_Flags & WIDGET_HIDDEN) != 0; }
+  bool Contains(int x, int y) const { return x >= m_Left && x < m_Right && y >= m_Top && y < m_Bottom; }
 
   int m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0;  // hit rectangle, right/bottom exclusive
   int m_Id = 0;

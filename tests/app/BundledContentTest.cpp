@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/ChannelSlotTable.h"
+#include "app/GeneralMidiPatch.h"
 #include "app/RenderCommand.h"
 #include "audio/AudioEngine.h"
 #include "instruments/InstrumentFactory.h"
@@ -35,14 +37,18 @@ protected:
 }  // namespace
 
 TEST_F(BundledContentTest, EveryPatchLoadsIntoItsInstrumentWhole) {
-  const struct {
+  struct Patch {
     const char* file;
     int type;
-  } patches[] = {{"bass.poly", INSTRUMENT_POLYSYNTH}, {"lead.poly", INSTRUMENT_POLYSYNTH},
-                 {"brass.poly", INSTRUMENT_POLYSYNTH}, {"bell.poly", INSTRUMENT_POLYSYNTH},
-                 {"warm.pad", INSTRUMENT_PADSYNTH},   {"glass.pad", INSTRUMENT_PADSYNTH},
-                 {"gm.drumkit", INSTRUMENT_DRUMKIT}};
-  for (const auto& p : patches) {
+  };
+  // The default kit and the patch of every General MIDI family (which cover
+  // all the synthesizer and PadSynth patches the program ships).
+  std::vector<Patch> patches = {{"gm.drumkit", INSTRUMENT_DRUMKIT}};
+  for (int family = 0; family < kGeneralMidiFamilies; ++family) {
+    const GeneralMidiPatch& p = GeneralMidiPatchFor(family * kProgramsPerFamily);
+    patches.push_back({p.file, p.instrumentType});
+  }
+  for (const Patch& p : patches) {
     std::string path = kRepository + "/patches/" + p.file;
     FILE* file = fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr) << path;

@@ -117,6 +117,22 @@ double Frequency(const Wav& wav, long from, long to) {
   return crossings > 1 ? (crossings - 1) * wav.rate / (last - first) : 0.0;
 }
 
+// Power of one frequency over a stretch of both sides, Hann-windowed (Goertzel).
+double PowerAt(const Wav& wav, double hz, long from, long to) {
+  const double w = 2.0 * M_PI * hz / wav.rate;
+  double s1 = 0, s2 = 0;
+  for (long f = from; f < to; ++f) {
+    double x = wav.At(f, 0) + (wav.channels > 1 ? wav.At(f, 1) : 0);
+    x *= 0.5 - 0.5 * std::cos(2.0 * M_PI * (f - from) / (to - from));
+    const double s0 = x + 2.0 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+}
+
+double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
 class SongRendererTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -317,6 +333,25 @@ TEST_F(SongRendererTest, MidiFileNotesStartWhereTheFilePutsThemAtItsTempo) {
     double at = ticks[i] * 5.0 * 44.1;  // 5 ms a MIDI tick
     EXPECT_GE(onsets[i], at) << "note " << i;
     EXPECT_LE(onsets[i], at + 178 + 89) << "note " << i;
+  }
+}
+
+TEST_F(SongRendererTest, AChordFromAMidiFileSoundsAllItsPitchesAtOnceInEveryMode) {
+  // C, E and G held together for the first second (a half note at 120 BPM).
+  const std::string chord = std::string(QUAVRION_FIXTURES) + "/midi/chord.mid";
+  const int pitches[] = {60, 64, 67};
+  const int strangers[] = {62, 65, 69};  // D, F and A: no note of the chord, nor its overtone
+  for (const char* mode : {"", "--by-channel", "--gm"}) {
+    SCOPED_TRACE(*mode ? mode : "by track");
+    std::vector<std::string> args = {chord, Path("chord.wav")};
+    if (*mode) args.insert(args.begin(), mode);
+    ASSERT_EQ(Run(args), RENDER_EXIT_OK) << m_Messages;
+    Wav wav = ReadWav(Path("chord.wav"));
+    const long from = wav.rate / 10, to = wav.rate / 2;  // 0.1 s to 0.5 s
+    ASSERT_GT(static_cast<long>(wav.Frames()), to);
+    double loudestStranger = 0;
+    for (int p : strangers) loudestStranger = std::max(loudestStranger, PowerAt(wav, NoteHz(p), from, to));
+    for (int p : pitches) EXPECT_GT(PowerAt(wav, NoteHz(p), from, to), 30 * loudestStranger) << "pitch " << p;
   }
 }
 

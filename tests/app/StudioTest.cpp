@@ -12,6 +12,7 @@
 #include "app/Studio.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramGlobals.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMemory.h"
 
@@ -110,12 +111,12 @@ TEST(Studio, WithoutADisplayItEndsWithZeroAndSaysWhy) {
   EXPECT_NE(said.find("cannot open the window: no display"), std::string::npos) << said;
 }
 
-TEST(Studio, OpensABlackWindowDrawsTwentyFramesASecondAndClosesWithZero) {
+TEST(Studio, OpensItsWindowDrawsTwentyFramesASecondAndClosesWithZero) {
   RunningStudio studio(InstanceName("frames"));
   CHeadlessWindow& window = studio.Window();
   // The splash fades in and out first (12 frames each, 2 s between).
   ASSERT_TRUE(WaitFor([&] { return window.PresentCount() > 24; }, 10000));
-  EXPECT_EQ(window.Title(), "Quavrion");
+  EXPECT_EQ(window.Title(), "noname.song - Quavrion");
   auto start = std::chrono::steady_clock::now();
   int first = window.PresentCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
@@ -123,7 +124,8 @@ TEST(Studio, OpensABlackWindowDrawsTwentyFramesASecondAndClosesWithZero) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_NEAR(frames / seconds, 19.5, 3.0);  // room for a loaded machine; a pacing fault is far off
   std::vector<uint16_t> frame = window.Frame();
-  EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint16_t pixel) { return pixel == 0; }));
+  EXPECT_FALSE(std::all_of(frame.begin(), frame.end(), [](uint16_t pixel) { return pixel == 0; }))
+      << "the track screen is drawn after the splash";
   EXPECT_EQ(studio.Close(), 0);
   EXPECT_FALSE(window.IsOpen());
   EXPECT_FALSE(g_Studio.IsActive());
@@ -141,4 +143,23 @@ TEST(Studio, ASecondStartBringsTheRunningCopyToTheFrontAndRedraws) {
   int before = window.PresentCount();
   EXPECT_TRUE(WaitFor([&] { return window.PresentCount() > before; }));
   EXPECT_EQ(studio.Close(), 0);
+}
+
+TEST(Studio, ExitSaysOnStderrWhenThePreferencesCannotBeSaved) {
+  char saved[kMaxPath];
+  snprintf(saved, sizeof saved, "%s", g_ProgramDir);
+  struct Case {
+    std::string folder;
+    bool fails;
+  } cases[] = {{"/nonexistent-folder-for-prefs", true}, {testing::TempDir(), false}};
+  for (const Case& c : cases) {
+    snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", c.folder.c_str());
+    testing::internal::CaptureStderr();
+    g_Studio.Exit();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("the preferences could not be saved to " + c.folder + "/PREFS.DAT") != std::string::npos,
+              c.fails)
+        << said;
+  }
+  snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", saved);
 }

@@ -256,6 +256,7 @@ TEST(DrumKit, PageSetsPadsAndShowsWhichHoldSounds) {
   StyleProbe buttons[CDrumKit::PAD_COUNT];
   for (int pad = 0; pad < CDrumKit::PAD_COUNT; ++pad) {
     buttons[pad].m_Id = 10 + pad;
+    buttons[pad].m_Owner = &kit;  // as the page builder binds them
     kit.BindWidget(nullptr, &buttons[pad]);
   }
   g_ChosenPath = WriteTempFile("set.wav", WavBuilder().Pcm(1, 44100, 16).Data16({1000, 1000, 1000}).Bytes());

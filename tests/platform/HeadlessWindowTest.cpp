@@ -38,6 +38,7 @@ TEST(HeadlessWindow, InjectedInputArrivesAsWindowMessagesInOrderOnPump) {
     window.InjectStylus(MSG_STYLUS_UP, 250, 330);
     window.InjectKey('A', true);
     window.InjectKey('A', false);
+    window.InjectWheel(-2);
     window.InjectClose();
   });
   injector.join();
@@ -57,6 +58,7 @@ TEST(HeadlessWindow, InjectedInputArrivesAsWindowMessagesInOrderOnPump) {
       {MSG_STYLUS_UP, 0, 250 | (330 << 16)},
       {MSG_KEY_DOWN, 'A', 0},
       {MSG_KEY_UP, 'A', 0},
+      {MSG_MOUSE_WHEEL, static_cast<uintptr_t>(intptr_t{-2}), 0},
       {MSG_CLOSE, 0, 0},
   };
   std::vector<Message> got = DrainQueue();
@@ -75,6 +77,22 @@ TEST(HeadlessWindow, InjectedInputArrivesAsWindowMessagesInOrderOnPump) {
   EXPECT_FALSE(IsKeyDown(VK_CONTROL));
   SetMainWindow(nullptr);
   EXPECT_FALSE(IsKeyDown(VK_SHIFT)) << "no window, no keys";
+}
+
+TEST(HeadlessWindow, TypedTextArrivesAsCharactersOfTheNarrowSet) {
+  DrainQueue();
+  CHeadlessWindow window;
+  ASSERT_TRUE(window.Create(kWindowTitle));
+  // Capitals, a letter of another layout and the euro sign come through;
+  // control characters and what the set cannot hold (an emoji) do not.
+  window.InjectText("aB\xC3\x84\t\xE2\x82\xAC\xF0\x9F\x8E\xB5!");
+  window.Pump();
+  std::vector<uintptr_t> chars;
+  for (const Message& message : DrainQueue()) {
+    EXPECT_EQ(message.message, MSG_CHAR);
+    chars.push_back(message.wParam);
+  }
+  EXPECT_EQ(chars, (std::vector<uintptr_t>{'a', 'B', 0xC4, 0x80, '!'}));
 }
 
 TEST(HeadlessWindow, LosingFocusTellsTheListenerAndReleasesHeldKeys) {
@@ -97,6 +115,22 @@ TEST(HeadlessWindow, LosingFocusTellsTheListenerAndReleasesHeldKeys) {
   EXPECT_EQ(got[2].message, MSG_ACTIVATE);
   EXPECT_EQ(got[2].wParam, 0u);
   EXPECT_EQ(got[3].wParam, 1u);
+}
+
+TEST(HeadlessWindow, AHeldKeyIsOnePressNotARepeatOfKeyDowns) {
+  DrainQueue();
+  CHeadlessWindow window;
+  ASSERT_TRUE(window.Create(kWindowTitle));
+  for (int i = 0; i < 3; ++i) window.InjectKey(VK_RETURN, true);  // auto-repeat while held
+  window.InjectKey(VK_RETURN, false);
+  window.InjectKey(VK_RETURN, true);  // a new press
+  window.Pump();
+  std::vector<Message> got = DrainQueue();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, MSG_KEY_DOWN);
+  EXPECT_EQ(got[1].message, MSG_KEY_UP);
+  EXPECT_EQ(got[2].message, MSG_KEY_DOWN);
+  EXPECT_TRUE(window.IsKeyHeld(VK_RETURN));
 }
 
 TEST(HeadlessWindow, PresentKeepsTheFrameHonouringThePitch) {

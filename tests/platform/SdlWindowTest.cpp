@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/InputMessages.h"
+#include "platform/MessageQueue.h"
 
 TEST(SdlWindow, KeysMapToVirtualKeyCodes) {
   struct Case {
@@ -47,4 +48,60 @@ TEST(SdlWindow, OpensPresentsAndClosesOnTheDummyDriver) {
   window.Destroy();
   EXPECT_FALSE(window.IsOpen());
   window.Pump();  // harmless once closed
+}
+
+TEST(SdlWindow, KeyRepeatsAreNotNewKeyDowns) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  CSdlWindow window;
+  ASSERT_TRUE(window.Create(kWindowTitle)) << window.LastError();
+  Message message;
+  while (PeekThreadMessage(&message)) {
+  }
+  auto push = [](uint32_t type, SDL_Keycode key, int repeat) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.repeat = static_cast<uint8_t>(repeat);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  };
+  push(SDL_KEYDOWN, SDLK_RETURN, 0);
+  push(SDL_KEYDOWN, SDLK_RETURN, 1);
+  push(SDL_KEYDOWN, SDLK_RETURN, 1);
+  push(SDL_KEYUP, SDLK_RETURN, 0);
+  window.Pump();
+  std::vector<uint32_t> kinds;
+  while (PeekThreadMessage(&message))
+    if (message.message == MSG_KEY_DOWN || message.message == MSG_KEY_UP) kinds.push_back(message.message);
+  EXPECT_EQ(kinds, (std::vector<uint32_t>{MSG_KEY_DOWN, MSG_KEY_UP}));
+  window.Destroy();
+}
+
+TEST(SdlWindow, TextAndWheelEventsBecomeTheirOwnMessages) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  CSdlWindow window;
+  ASSERT_TRUE(window.Create(kWindowTitle)) << window.LastError();
+  window.Pump();
+  Message message;
+  while (PeekThreadMessage(&message)) {
+  }
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "Z\xC3\xA9", sizeof text.text.text);  // a capital and an accented letter
+  ASSERT_EQ(SDL_PushEvent(&text), 1);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+  window.Pump();
+  std::vector<Message> got;
+  while (PeekThreadMessage(&message)) got.push_back(message);
+  window.Destroy();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, MSG_CHAR);
+  EXPECT_EQ(got[0].wParam, static_cast<uintptr_t>('Z'));
+  EXPECT_EQ(got[1].wParam, 0xE9u);
+  EXPECT_EQ(got[2].message, MSG_MOUSE_WHEEL);
+  EXPECT_EQ(static_cast<intptr_t>(got[2].wParam), -1);
 }

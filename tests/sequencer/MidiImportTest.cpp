@@ -224,7 +224,7 @@ TEST_F(MidiImportTest, BrokenFilesFailButKeepWhatWasReadAtSongTimes) {
 
   song.ClearAll();
   EXPECT_EQ(Import("/nonexistent/file.mid", MIDI_IMPORT_BY_TRACK), 1);
-  EXPECT_EQ(Import(Fixture("by_track.mid"), 3), 1);
+  EXPECT_EQ(Import(Fixture("by_track.mid"), MIDI_IMPORT_GENERAL_MIDI + 1), 1);
   EXPECT_EQ(song.NoteCount(1), 0);
 }
 
@@ -259,4 +259,137 @@ TEST_F(MidiImportTest, MoreNotesThanASongHoldsAreTruncatedWithAWarning) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Warning: File truncated (too many notes)");
   for (int i = 1; i < song.NoteCount(0); i += 99991) EXPECT_LE(song.Note(0, i - 1)->m_Start, song.Note(0, i)->m_Start);
+}
+
+TEST_F(MidiImportTest, ByChannelLeavesControllersProgramsAndDrumNotesAlone) {
+  for (const char* name : {"sustain", "drums", "mix"}) {
+    SCOPED_TRACE(name);
+    song.ClearAll();
+    MidiImportSound sound;
+    ASSERT_EQ(ImportMidi(Fixture((std::string(name) + ".mid").c_str()).c_str(), MIDI_IMPORT_BY_CHANNEL, song,
+                         &clip, transport, &sound),
+              0);
+    ExpectNotes(WrittenNotes((std::string(name) + ".notes").c_str()), 60, true);
+    for (int t = 0; t < kTrackCount; ++t) {
+      EXPECT_EQ(song.ControllerCount(t), 0);
+      EXPECT_EQ(sound.channel[t].volume, -1);
+    }
+  }
+}
+
+TEST_F(MidiImportTest, GeneralMidiShapesNotesByPedalExpressionAndDrumMap) {
+  // File ticks (480 a quarter, 60 a step) and the song velocity expected.
+  struct Case {
+    const char* file;
+    int track, pitch, start, end, velocity;
+  } cases[] = {
+      // The pedal holds each note to its release, or to the key's next strike.
+      {"sustain.mid", 0, 60, 0, 720, 50},
+      {"sustain.mid", 0, 64, 240, 960, 50},
+      {"sustain.mid", 0, 67, 480, 960, 50},
+      {"sustain.mid", 0, 60, 720, 960, 50},
+      {"sustain.mid", 0, 72, 960, 1200, 50},
+      // Expression 64 is about -12 dB: a quarter of the velocity; 121 resets it.
+      {"sustain.mid", 0, 74, 1200, 1440, 13},
+      {"sustain.mid", 0, 76, 1440, 1680, 50},
+      {"chord.mid", 0, 60, 0, 960, 50},
+      {"chord.mid", 0, 64, 0, 960, 50},
+      {"chord.mid", 0, 67, 0, 960, 50},
+      {"chord.mid", 0, 72, 960, 1440, 50},
+      // Drum notes onto the kit's pads: each GM sound to the note of its kit sound.
+      {"drums.mid", 9, 35, 0, 120, 50},     // bass drum 2
+      {"drums.mid", 9, 36, 240, 360, 50},   // bass drum
+      {"drums.mid", 9, 40, 480, 600, 50},   // side stick: the electric snare, not the crash
+      {"drums.mid", 9, 38, 720, 840, 50},   // snare
+      {"drums.mid", 9, 39, 960, 1080, 50},  // clap
+      {"drums.mid", 9, 42, 1200, 1320, 50}, // closed hat
+      {"drums.mid", 9, 44, 1440, 1560, 50}, // pedal hat
+      {"drums.mid", 9, 46, 1680, 1800, 50}, // open hat
+      {"drums.mid", 9, 49, 1920, 2040, 50}, // crash
+      {"drums.mid", 9, 51, 2160, 2280, 50}, // ride
+      {"drums.mid", 9, 41, 2400, 2520, 50}, // six toms on three pads, low to high
+      {"drums.mid", 9, 41, 2640, 2760, 50},
+      {"drums.mid", 9, 43, 2880, 3000, 50},
+      {"drums.mid", 9, 43, 3120, 3240, 50},
+      {"drums.mid", 9, 45, 3360, 3480, 50}, // hi-mid tom: a tom, not the kick
+      {"drums.mid", 9, 45, 3600, 3720, 50}, // high tom: a tom, not the snare
+      {"drums.mid", 9, 44, 3840, 3960, 50}, // cowbell
+      {"drums.mid", 9, 49, 4080, 4200, 50}, // crash 2
+      {"drums.mid", 9, 46, 4320, 4440, 50}, // open triangle
+      {"drums.mid", 9, 90, 4560, 4680, 50}, // outside the drum map: as written
+  };
+  const char* loaded = "";
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " pitch " + std::to_string(c.pitch) + " at " + std::to_string(c.start));
+    if (std::string(loaded) != c.file) {
+      song.ClearAll();
+      ASSERT_EQ(Import(Fixture(c.file), MIDI_IMPORT_GENERAL_MIDI), 0);
+      loaded = c.file;
+      index = 0;
+    }
+    ASSERT_LT(index, song.NoteCount(c.track));
+    const NoteRecord* n = song.Note(c.track, index++);
+    EXPECT_EQ(n->m_Pitch, c.pitch);
+    EXPECT_EQ(n->m_StartSteps, c.start / 60.0f);
+    EXPECT_EQ(n->m_LengthSteps, static_cast<float>((c.end - c.start) / 60));
+    EXPECT_EQ(n->m_Velocity, c.velocity);
+  }
+}
+
+TEST_F(MidiImportTest, GeneralMidiReportsProgramsAndOpeningMixAndKeepsLaterMixAsLanes) {
+  struct Case {
+    const char* file;
+    int channel, program, volume, pan;
+  } cases[] = {
+      {"mix.mid", 0, -1, 100, 0},    // at time 0
+      {"mix.mid", 1, -1, 127, 127},
+      {"mix.mid", 2, -1, -1, -1},    // not set: the command applies the defaults
+      {"mix.mid", 3, -1, 50, 96},    // set after time 0 but before the first note
+      {"chord.mid", 0, 0, -1, -1},
+      {"programs_a.mid", 0, 0, -1, -1},
+      {"programs_a.mid", 3, 27, -1, -1},
+      {"programs_a.mid", 7, 63, -1, -1},
+      {"programs_b.mid", 0, 64, -1, -1},  // the later program change is not the channel's sound
+      {"programs_b.mid", 1, 77, -1, -1},  // the earliest one wins, in whichever track it is
+      {"programs_b.mid", 7, 127, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " channel " + std::to_string(c.channel));
+    song.ClearAll();
+    MidiImportSound sound;
+    ASSERT_EQ(ImportMidi(Fixture(c.file).c_str(), MIDI_IMPORT_GENERAL_MIDI, song, &clip, transport, &sound), 0);
+    EXPECT_EQ(sound.channel[c.channel].program, c.program);
+    EXPECT_EQ(sound.channel[c.channel].volume, c.volume);
+    EXPECT_EQ(sound.channel[c.channel].pan, c.pan);
+  }
+
+  // mix.mid: channel 0 quietens at 960 and pans right at 1440 (steps 16 and
+  // 24); its lanes start with the opening values, so a replay starts there.
+  song.ClearAll();
+  ASSERT_EQ(Import(Fixture("mix.mid"), MIDI_IMPORT_GENERAL_MIDI), 0);
+  struct Point {
+    int position, param, value;
+  } points[] = {
+      {0, MIDI_IMPORT_VOLUME_PARAM, MidiVolumeToStrip(100)},
+      {0, MIDI_IMPORT_PAN_PARAM, 0},
+      {16, MIDI_IMPORT_VOLUME_PARAM, MidiVolumeToStrip(64)},
+      {24, MIDI_IMPORT_PAN_PARAM, 63},
+  };
+  ASSERT_EQ(song.ControllerCount(0), 4);
+  for (int i = 0; i < 4; ++i) {
+    const ControllerRecord* c = song.Controller(0, i);
+    EXPECT_EQ(c->m_Position, points[i].position) << i;
+    EXPECT_EQ(c->m_Param, points[i].param) << i;
+    EXPECT_EQ(c->m_Target, TARGET_STRIP) << i;
+    EXPECT_EQ(c->m_Value, points[i].value) << i;
+  }
+  for (int t = 1; t < kTrackCount; ++t) EXPECT_EQ(song.ControllerCount(t), 0) << t;
+  // General MIDI's curves: 127 is unity, 100 about -4 dB, 64 about -12 dB.
+  EXPECT_EQ(MidiVolumeToStrip(127), 64);
+  EXPECT_EQ(MidiVolumeToStrip(100), 40);
+  EXPECT_EQ(MidiVolumeToStrip(64), 16);
+  EXPECT_EQ(MidiPanToStrip(0), -128);
+  EXPECT_EQ(MidiPanToStrip(64), 0);
+  EXPECT_EQ(MidiPanToStrip(127), 126);
 }

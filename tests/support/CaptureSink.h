@@ -23,6 +23,20 @@ public:
     return std::vector<int16_t>(m_Samples.begin(), m_Samples.begin() + std::min(count, m_Samples.size()));
   }
 
+  // How many samples were played so far.
+  size_t Count() {
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    return m_Samples.size();
+  }
+  // `count` samples from `from` on, once they were played (or after the timeout).
+  std::vector<int16_t> Range(size_t from, size_t count, int timeoutMs = 30000) {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Grown.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_Samples.size() >= from + count; });
+    size_t begin = std::min(from, m_Samples.size());
+    size_t end = std::min(from + count, m_Samples.size());
+    return std::vector<int16_t>(m_Samples.begin() + begin, m_Samples.begin() + end);
+  }
+
 private:
   std::mutex m_Mutex;
   std::condition_variable m_Grown;

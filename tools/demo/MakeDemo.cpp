@@ -6,6 +6,7 @@
 //   quavrion_demo ROOT   (ROOT holds patches/gm.drumkit; writes ROOT/songs and ROOT/patches)
 //
 // The output is the same on every run.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -36,9 +37,11 @@ constexpr int kDemoTempo = 125;  // 60 ticks a step: every note lands on a whole
 constexpr int kStepsPerBar = 32;
 constexpr int kStepsPerBeat = 8;
 constexpr int kDemoBars = 16;
+constexpr int kPadPatchLevel = 64;  // unity
 
-// Synthesizer page ids used by the automation.
+// Synthesizer page ids used by the automation and the patches.
 constexpr int SYNTH_CUTOFF = 30;
+constexpr int SYNTH_FM_LEVEL = 80;
 // Strip page ids.
 constexpr int STRIP_PAN = 2;
 constexpr int STRIP_LEVEL_SLOT0 = 3;
@@ -55,8 +58,9 @@ void Note(int track, int pitch, int startStep, int lengthSteps, int velocity) {
 
 // The square table is unipolar: its offset would eat headroom, so the
 // sounds here use the bipolar waves.
-// One classic-synth patch: waves, tuning, levels, envelopes, filter, and an
-// optional vibrato LFO and glide.
+// One classic-synth patch: waves, tuning, levels, envelopes, filter, an
+// optional LFO (the lead's tremolo and vibrato) and glide, breath noise, a
+// gentle vibrato, and the FM modulator (a sine, tuned in semitones).
 struct SynthPatchSettings {
   int wave1, wave2;
   double transpose2;
@@ -68,36 +72,81 @@ struct SynthPatchSettings {
   int cutoff, resonance;
   bool lfo;
   int portamento;
+  int noise;
+  int vibrato;
+  int fmLevel;
+  double fmTranspose;
 };
 
 const SynthPatchSettings kBass = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, -12.0, 40, 24, 0, {0.0, 0.25, 0.6, 0.08},
-                                  {0.0, 0.18, 0.2, 0.1}, true, 1400, 40, false, 0};
+                                  {0.0, 0.18, 0.2, 0.1}, true, 1400, 40, false, 0, 0, 0, 0, 0.0};
 const SynthPatchSettings kLead = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, 7.05, 36, 18, 0, {0.01, 0.3, 0.7, 0.25},
-                                  {0.0, 0.4, 0.5, 0.3}, true, 5200, 20, true, 8};
+                                  {0.0, 0.4, 0.5, 0.3}, true, 5200, 20, true, 8, 0, 0, 0, 0.0};
 const SynthPatchSettings kBrass = {WAVEFORM_SAW, WAVEFORM_SAW, 0.12, 32, 32, 1, {0.06, 0.2, 0.8, 0.4},
-                                   {0.08, 0.3, 0.6, 0.4}, true, 3000, 10, false, 0};
+                                   {0.08, 0.3, 0.6, 0.4}, true, 3000, 10, false, 0, 0, 0, 0, 0.0};
 const SynthPatchSettings kBell = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 19.0, 40, 14, 1, {0.0, 1.2, 0.0, 1.2},
-                                  {0.0, 0.1, 1.0, 1.0}, false, 16000, 0, false, 0};
+                                  {0.0, 0.1, 1.0, 1.0}, false, 16000, 0, false, 0, 0, 0, 0, 0.0};
+// The General MIDI families that the four above do not cover (all polyphonic:
+// the import makes a synthesizer polyphonic anyway when its part has chords).
+// Piano: a struck tone that dies away and mellows as it does.
+const SynthPatchSettings kPiano = {WAVEFORM_TRIANGLE, WAVEFORM_SAW, 0.07, 34, 12, 1, {0.0, 1.6, 0.0, 0.35},
+                                   {0.0, 0.5, 0.2, 0.3}, true, 9000, 0, false, 0, 0, 0, 0, 0.0};
+// Organ: two drawbars an octave apart, on and off like keys.
+const SynthPatchSettings kOrgan = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 12.0, 28, 16, 1, {0.005, 0.1, 1.0, 0.08},
+                                   {0.0, 0.1, 1.0, 0.1}, false, 16000, 0, false, 0, 0, 0, 0, 0.0};
+// Guitar: a bright pluck through a resonant filter that closes quickly.
+const SynthPatchSettings kGuitar = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, 12.03, 30, 16, 1, {0.0, 1.1, 0.0, 0.25},
+                                    {0.0, 0.3, 0.15, 0.2}, true, 7000, 40, false, 0, 0, 0, 0, 0.0};
+// Reed: a reedy saw with a little breath and vibrato.
+const SynthPatchSettings kReed = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, 0.0, 30, 20, 1, {0.04, 0.2, 0.85, 0.12},
+                                  {0.04, 0.25, 0.55, 0.15}, true, 4000, 60, false, 0, 2, 3, 0, 0.0};
+// Pipe: a soft sine with breath (the filter keeps it soft) and vibrato.
+const SynthPatchSettings kFlute = {WAVEFORM_SINE, WAVEFORM_TRIANGLE, 12.0, 32, 6, 1, {0.07, 0.2, 0.85, 0.15},
+                                   {0.0, 0.1, 1.0, 0.1}, true, 5000, 0, false, 0, 3, 3, 0, 0.0};
+// Ethnic: sitar, banjo, koto: a twangy pluck with a strong filter peak.
+const SynthPatchSettings kPluck = {WAVEFORM_SAW, WAVEFORM_SAW, 12.08, 38, 18, 1, {0.0, 0.7, 0.0, 0.2},
+                                   {0.0, 0.12, 0.1, 0.1}, true, 9000, 70, false, 0, 0, 0, 0, 0.0};
+// Percussive: steel drums, wood blocks, taiko: a short FM strike.
+const SynthPatchSettings kPercussive = {WAVEFORM_SINE, WAVEFORM_SINE, 19.0, 40, 10, 1, {0.0, 0.4, 0.0, 0.2},
+                                        {0.0, 0.1, 1.0, 0.2}, false, 16000, 0, false, 0, 0, 0, 16, 0.0};
+// Sound effects: filtered noise and a detuned drone under a slow wobble.
+const SynthPatchSettings kEffects = {WAVEFORM_SAW, WAVEFORM_TRIANGLE, -5.0, 16, 16, 1, {0.15, 0.8, 0.6, 0.9},
+                                     {0.3, 0.6, 0.3, 0.8}, true, 6000, 160, true, 0, 24, 0, 0, 0.0};
 
 void ApplySynthPatch(CPolySynth& s, const SynthPatchSettings& p) {
   s.SetWaveform(0, p.wave1);
   s.SetWaveform(1, p.wave2);
   s.SetOscTranspose(0, 0.0);
   s.SetOscTranspose(1, p.transpose2);
-  s.SetLevels(p.level1, p.level2, 0);
+  s.SetLevels(p.level1, p.level2, p.noise);
   s.SetPolyMode(p.poly);
   s.SetAmpEnvelope(p.amp[0], p.amp[1], p.amp[2], p.amp[3], true);
   s.SetFilterEnvelope(p.filter[0], p.filter[1], p.filter[2], p.filter[3], p.filterOn);
   s.SetCutoff(p.cutoff);
   s.SetResonance(p.resonance);
   if (p.lfo) s.SetLfo(LFO_SINE, 5.5, 30, 6, 64, 0, true);
+  else if (p.vibrato) s.SetLfo(LFO_SINE, 5.2, 24, p.vibrato, 0, 0, true);
   if (p.portamento) s.SetPortamento(p.portamento);
+  if (p.fmLevel) {
+    s.SetWaveform(2, WAVEFORM_SINE);
+    s.SetOscTranspose(2, p.fmTranspose);
+    s.m_Level[2] = p.fmLevel;
+    s.SetParam(SYNTH_FM_LEVEL, p.fmLevel);
+  }
 }
 
 void MakeBass(CPolySynth& s) { ApplySynthPatch(s, kBass); }
 void MakeLead(CPolySynth& s) { ApplySynthPatch(s, kLead); }
 void MakeBrass(CPolySynth& s) { ApplySynthPatch(s, kBrass); }
 void MakeBell(CPolySynth& s) { ApplySynthPatch(s, kBell); }
+void MakePiano(CPolySynth& s) { ApplySynthPatch(s, kPiano); }
+void MakeOrgan(CPolySynth& s) { ApplySynthPatch(s, kOrgan); }
+void MakeGuitar(CPolySynth& s) { ApplySynthPatch(s, kGuitar); }
+void MakeReed(CPolySynth& s) { ApplySynthPatch(s, kReed); }
+void MakeFlute(CPolySynth& s) { ApplySynthPatch(s, kFlute); }
+void MakePluck(CPolySynth& s) { ApplySynthPatch(s, kPluck); }
+void MakePercussive(CPolySynth& s) { ApplySynthPatch(s, kPercussive); }
+void MakeEffects(CPolySynth& s) { ApplySynthPatch(s, kEffects); }
 
 // Warm strings: every harmonic present, falling off gently, wide bands.
 void MakeWarmPad(CPadSynth& p) {
@@ -118,6 +167,27 @@ void MakeGlassPad(CPadSynth& p) {
   p.Build();
 }
 
+// Bowed strings: every harmonic, falling off like a saw, bands as wide as a section's.
+void MakeStringsPad(CPadSynth& p) {
+  for (int h = 1; h <= PAD_HARMONICS; ++h)
+    p.SetHarmonic(h, h <= 24 ? 1.0f / std::pow(static_cast<float>(h), 0.9f) : 0.0f);
+  p.m_Bandwidth = 24.0f;
+  p.m_BwScale = 0.8f;
+  p.SetAmpEnvelope(0.25, 0.4, 0.85, 0.6, true);
+  p.Build();
+}
+
+// Voices singing "ah": the vowel's two formants lift harmonics 2-3 and 7-8.
+void MakeChoirPad(CPadSynth& p) {
+  const float vowel[16] = {0.6f, 0.9f, 1.0f, 0.5f, 0.3f, 0.25f, 0.35f, 0.3f,
+                           0.15f, 0.1f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f};
+  for (int h = 1; h <= PAD_HARMONICS; ++h) p.SetHarmonic(h, h <= 16 ? vowel[h - 1] : 0.0f);
+  p.m_Bandwidth = 55.0f;
+  p.m_BwScale = 1.0f;
+  p.SetAmpEnvelope(0.35, 0.5, 0.85, 0.8, true);
+  p.Build();
+}
+
 // ---------------------------------------------------------------- files
 
 bool MakeFolder(const std::string& path) {
@@ -126,11 +196,9 @@ bool MakeFolder(const std::string& path) {
   return mkdir(path.c_str(), 0755) == 0;
 }
 
+// Through the studio's own atomic save: a failed write never leaves a cut patch.
 bool SavePatch(CInstrument& instrument, const std::string& path) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = instrument.Save(file);
-  ok = fclose(file) == 0 && ok;
+  bool ok = instrument.SavePatchFile(path.c_str());
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
   return ok;
 }
@@ -309,7 +377,10 @@ bool MakePatches(CChannelSlotTable& slots, const std::string& root) {
     void (*make)(CPolySynth&);
   };
   const SynthPatchMaker synths[] = {
-      {"bass.poly", MakeBass}, {"lead.poly", MakeLead}, {"brass.poly", MakeBrass}, {"bell.poly", MakeBell}};
+      {"bass.poly", MakeBass},     {"lead.poly", MakeLead},   {"brass.poly", MakeBrass},
+      {"bell.poly", MakeBell},     {"piano.poly", MakePiano}, {"organ.poly", MakeOrgan},
+      {"guitar.poly", MakeGuitar}, {"reed.poly", MakeReed},   {"flute.poly", MakeFlute},
+      {"pluck.poly", MakePluck},   {"percussive.poly", MakePercussive}, {"effects.poly", MakeEffects}};
   for (const SynthPatchMaker& m : synths) {
     slots.SetInstrumentType(0, INSTRUMENT_POLYSYNTH);
     auto* synth = static_cast<CPolySynth*>(slots.m_Instruments[0]);
@@ -321,11 +392,19 @@ bool MakePatches(CChannelSlotTable& slots, const std::string& root) {
     const char* file;
     void (*make)(CPadSynth&);
   };
-  const PadPatchMaker pads[] = {{"warm.pad", MakeWarmPad}, {"glass.pad", MakeGlassPad}};
+  // New pads go after the first two: the phases come from one random
+  // sequence, and the earlier patches must stay as they were.
+  const PadPatchMaker pads[] = {{"warm.pad", MakeWarmPad},
+                                {"glass.pad", MakeGlassPad},
+                                {"strings.pad", MakeStringsPad},
+                                {"choir.pad", MakeChoirPad}};
   for (const PadPatchMaker& m : pads) {
     slots.SetInstrumentType(0, INSTRUMENT_PADSYNTH);
     auto* pad = static_cast<CPadSynth*>(slots.m_Instruments[0]);
     m.make(*pad);
+    // The table is OSC1's only sound: a patch plays it at full level, so that
+    // a pad holds its own beside the two-oscillator synthesizers.
+    pad->SetLevels(kPadPatchLevel, pad->m_Level[1], 0);
     ok = SavePatch(*pad, root + "/patches/" + m.file) && ok;
     slots.RemoveInstrument(0);
   }

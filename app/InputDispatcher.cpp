@@ -1,0 +1,291 @@
+#include "app/InputDispatcher.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/OptionsMenu.h"
+#include "app/Studio.h"
+#include "audio/AudioEngine.h"
+#include "audio/AudioLock.h"
+#include "audio/Settings.h"
+#include "gfx/Colour.h"
+#include "platform/InputMessages.h"
+#include "platform/ProgramGlobals.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+#include "ui/DropDownMenu.h"
+#include "ui/KeyTable.h"
+#include "ui/MessagePopup.h"
+#include "ui/SongFinishDialog.h"
+#include "ui/TrackNameDialog.h"
+#include "ui/WidgetList.h"
+
+namespace {
+constexpr int kPreviewNote = 69, kPreviewVelocity = 64;
+constexpr int kOptionsMenuX = 15, kOptionsMenuY = 270;
+constexpr int kEditMenuX = 0, kEditMenuY = 320;
+constexpr int kMaxZoom = 10;
+constexpr int DIALOG_OK = 1;
+constexpr int kZoomMenuLift = 40;  // the zoom menu opens this far above the stylus
+
+// Edit menu commands.
+constexpr int EDIT_LOOP_START = 5, EDIT_LOOP_END = 6, EDIT_ZOOM = 8, EDIT_TRACK_NAME = 9, EDIT_SONG_FINISH = 13,
+              EDIT_EXIT = 15;
+
+bool IsKey(int vk, int slot) { return g_KeyTable[slot] != 0 && vk == g_KeyTable[slot]; }
+
+bool HasSelectedNote(int track) {
+  int cursor = 0;
+  return midi.NextSelectedNote(track, &cursor) != nullptr;
+}
+
+bool OnGridScreen(int screen) { return screen == SCREEN_TRACKS || screen == SCREEN_PIANO_ROLL; }
+}  // namespace
+
+void CInputDispatcher::Reset() {
+  m_Drag.Reset();
+  m_Previewing = false;
+  m_PreviewChannel = -1;
+}
+
+void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case MSG_KEY_DOWN: KeyDown(static_cast<int>(wParam)); break;
+    case MSG_KEY_UP: KeyUp(static_cast<int>(wParam)); break;
+    case MSG_STYLUS_DOWN: StylusDown(PositionX(lParam), PositionY(lParam)); break;
+    case MSG_STYLUS_MOVE: StylusMove(PositionX(lParam), PositionY(lParam)); break;
+    case MSG_STYLUS_UP: StylusUp(PositionX(lParam), PositionY(lParam)); break;
+    default: break;
+  }
+}
+
+void CInputDispatcher::KeyDown(int vk) {
+  if (IsKey(vk, KEY_SLOT_ACTION3)) return ConfirmExit();
+  if (IsKey(vk, KEY_SLOT_ACTION1)) return ShowOptionsMenu(kOptionsMenuX, kOptionsMenuY);
+  if (IsKey(vk, KEY_SLOT_ACTION2)) {
+    if (OnGridScreen(m_Studio.m_Screen)) ShowEditMenu(kEditMenuX, kEditMenuY);
+    return;
+  }
+  if (IsKey(vk, KEY_SLOT_PREVIEW) && StartPreview()) return;
+  // Space plays and stops as in every desktop sequencer.
+  if (IsKey(vk, KEY_SLOT_START) || vk == VK_SPACE) return m_Studio.m_TransportCommands.StartOrStop();
+  switch (vk) {
+    case VK_PRIOR: Zoom(+1); break;
+    case VK_NEXT: Zoom(-1); break;
+    case VK_LEFT: ScrollBeat(false); break;
+    case VK_RIGHT: ScrollBeat(true); break;
+    case VK_UP: m_Studio.StepChannel(-1); break;
+    case VK_DOWN: m_Studio.StepChannel(+1); break;
+    default: break;
+  }
+}
+
+void CInputDispatcher::KeyUp(int vk) {
+  if (IsKey(vk, KEY_SLOT_PREVIEW)) StopPreview();
+}
+
+bool CInputDispatcher::StartPreview() {
+  if (m_Previewing) return false;
+  CInstrument* instrument = m_Studio.GetInstrumentObject(g_CurrentChannel);
+  if (!instrument) return false;
+  CLockGuard lock(g_AudioLock);
+  instrument->NoteOn(kPreviewNote, kPreviewVelocity);
+  m_Previewing = true;
+  m_PreviewChannel = g_CurrentChannel;
+  return true;
+}
+
+void CInputDispatcher::StopPreview() {
+  if (!m_Previewing) return;
+  CInstrument* instrument = m_Studio.GetInstrumentObject(m_PreviewChannel);
+  if (instrument) {
+    CLockGuard lock(g_AudioLock);
+    instrument->AllNotesOff(m_PreviewChannel);
+  }
+  m_Previewing = false;
+  m_PreviewChannel = -1;
+}
+
+void CInputDispatcher::Zoom(int delta) {
+  int zoom = g_Transport.m_PixelsPerStep;
+  if ((delta > 0 && zoom > kMaxZoom - 1) || (delta < 0 && zoom < 2)) return;
+  g_Transport.SetZoom(zoom + delta);
+  g_Transport.ApplySongEnd(g_Transport.m_SongEnd);
+}
+
+void CInputDispatcher::ScrollBeat(bool forward) {
+  if (forward) g_Transport.ScrollRight();
+  else g_Transport.ScrollLeft();
+}
+
+void CInputDispatcher::StylusDown(int x, int y) {
+  m_LastStylusY = y;
+  m_Drag.Reset();
+  // What the user sees on top gets the tap: the screen's widgets first.
+  CWidgetList* widgets = m_Studio.CurrentScreen().Widgets();
+  if (widgets && widgets->StylusDown(nullptr, x, y)) {
+    m_Drag.m_Kind = DragKind::Widget;
+    return;
+  }
+  if (OnGridScreen(m_Studio.m_Screen)) GridScreenStylusDown(x, y);
+  else PickSubPage(x, y);
+  PickScreen(x, y);
+}
+
+void CInputDispatcher::GridScreenStylusDown(int x, int y) {
+  const bool tracks = m_Studio.m_Screen == SCREEN_TRACKS;
+  if (tracks ? m_TrackInput.StylusDown(x, y, m_Drag) : m_PianoRollInput.StylusDown(x, y, m_Drag)) return;
+  if (m_Header.HandleHeaderTap(x, y)) return;
+  int id = m_Studio.m_Toolbars.m_Transport.Pick(x, y);
+  if (id) m_Studio.m_TransportCommands.Run(id);
+}
+
+void CInputDispatcher::StylusMove(int x, int y) {
+  m_LastStylusY = y;
+  if (!m_Drag.Active()) return;
+  if (m_Drag.m_Kind == DragKind::Widget) {
+    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusMove(x, y);
+    return;
+  }
+  if (m_Studio.m_Screen == SCREEN_TRACKS) m_TrackInput.StylusMove(x, y, m_Drag);
+  else if (m_Studio.m_Screen == SCREEN_PIANO_ROLL) m_PianoRollInput.StylusMove(x, y, m_Drag);
+}
+
+void CInputDispatcher::StylusUp(int x, int y) {
+  (void)x;
+  m_LastStylusY = y;
+  if (m_Drag.m_Kind == DragKind::Widget) {
+    m_Drag.Reset();
+    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusUp(nullptr);
+    return;
+  }
+  if (m_Studio.m_Screen == SCREEN_TRACKS) m_TrackInput.StylusUp(m_Drag);
+  else if (m_Studio.m_Screen == SCREEN_PIANO_ROLL) m_PianoRollInput.StylusUp(m_Drag);
+  m_Drag.Reset();
+}
+
+void CInputDispatcher::PickSubPage(int x, int y) {
+  const int screen = m_Studio.m_Screen;
+  CToolbar* toolbar = m_Studio.m_Toolbars.SubPageToolbar(screen);
+  int id = toolbar ? toolbar->Pick(x, y) : 0;
+  if (!id) return;
+  switch (screen) {
+    case SCREEN_INSTRUMENT: m_Studio.m_InstrumentPage = id - 1; break;
+    case SCREEN_MIXER: m_Studio.m_MixerPage = id; break;
+    case SCREEN_RESOURCES: m_Studio.m_ResourcesPage = id - 1; break;
+    default: return;
+  }
+  m_Studio.RefreshScreen();
+}
+
+void CInputDispatcher::PickScreen(int x, int y) {
+  switch (m_Studio.m_Toolbars.m_Screens.Pick(x, y)) {
+    case SELECT_TRACKS: m_Studio.ShowScreen(SCREEN_TRACKS); break;
+    case SELECT_PIANO_ROLL: m_Studio.ShowScreen(SCREEN_PIANO_ROLL); break;
+    case SELECT_INSTRUMENT: m_Studio.ShowScreen(SCREEN_INSTRUMENT); break;
+    case SELECT_MIXER: m_Studio.ShowScreen(SCREEN_MIXER); break;
+    case SELECT_RESOURCES: m_Studio.ShowScreen(SCREEN_RESOURCES); break;
+    default: break;
+  }
+}
+
+void CInputDispatcher::ShowOptionsMenu(int x, int y) {
+  const int channel = g_CurrentChannel;
+  OptionStates states{g_Transport.m_Follow,
+                      g_Transport.m_LoopMode,
+                      g_Engine.GetSolo() == channel + 1,
+                      g_Engine.GetMute(channel),
+                      g_Settings.m_DisplayTrackNames != 0,
+                      g_Engine.IsMetronomeOn()};
+  char menu[256];
+  BuildOptionsMenu(states, menu, sizeof menu);
+  ApplyOption(g_DropDownMenu.Open(m_Studio.m_Surface, x, y, menu));
+}
+
+void CInputDispatcher::ApplyOption(int id) {
+  const int channel = g_CurrentChannel;
+  switch (id) {
+    case OPTION_FOLLOW_SONG: g_Transport.m_Follow = !g_Transport.m_Follow; break;
+    case OPTION_LOOP_MODE: m_Studio.m_TransportCommands.SetLoopMode(!g_Transport.m_LoopMode); break;
+    case OPTION_SOLO_TRACK:
+      g_Engine.SetSolo(g_Engine.GetSolo() == channel + 1 ? 0 : channel + 1);
+      m_Studio.RefreshScreen();
+      break;
+    case OPTION_MUTE_TRACK:
+      g_Engine.SetMute(channel, !g_Engine.GetMute(channel));
+      m_Studio.RefreshScreen();
+      break;
+    case OPTION_TRACK_NAMES: g_Settings.m_DisplayTrackNames = g_Settings.m_DisplayTrackNames ? 0 : 1; break;
+    case OPTION_METRONOME: g_Engine.SetMetronome(!g_Engine.IsMetronomeOn()); break;
+    default: break;
+  }
+}
+
+void CInputDispatcher::ShowEditMenu(int x, int y) {
+  char menu[256];
+  std::snprintf(menu, sizeof menu, "%s%s%s,00,15Exit Program",
+                "01Cut,02Copy,03Paste,00,04Select All,00,08Zoom,00,05Loop Start,06Loop End,00,09Track Name,13Song "
+                "Finish",
+                midi.HasControllers(g_CurrentChannel) ? ",00,07Delete Controllers" : "",
+                m_Studio.m_Screen == SCREEN_TRACKS ? ",00,12Quantize Song"
+                : HasSelectedNote(g_CurrentChannel)   ? ",00,10Quantize Notes"
+                                                           : ",00,11Quantize Track");
+  ApplyEditCommand(g_DropDownMenu.Open(m_Studio.m_Surface, x, y, menu));
+}
+
+void CInputDispatcher::ApplyEditCommand(int id) {
+  const int position = g_Transport.m_Position;
+  switch (id) {
+    case EDIT_LOOP_START:
+      g_Transport.m_LoopStart = position;
+      if (g_Transport.m_LoopEnd < position) g_Transport.m_LoopEnd = position;
+      break;
+    case EDIT_LOOP_END:
+      g_Transport.m_LoopEnd = position;
+      if (g_Transport.m_LoopStart > position) g_Transport.m_LoopStart = position;
+      break;
+    case EDIT_ZOOM: {
+      char menu[] = "01#x1,02#x2,03#x3,04#x4,05#x5,06#x6";
+      CDropDownMenu::MarkCurrent(g_Transport.m_PixelsPerStep, menu);
+      int zoom = g_DropDownMenu.Open(m_Studio.m_Surface, 0, std::max(0, m_LastStylusY - kZoomMenuLift), menu);
+      if (zoom) {
+        g_Transport.SetZoom(zoom);
+        g_Transport.ApplySongEnd(g_Transport.m_SongEnd);
+        m_Studio.m_EditZoom = zoom;
+      }
+      break;
+    }
+    case EDIT_TRACK_NAME: AskTrackName(); break;
+    case EDIT_SONG_FINISH: AskSongFinish(); break;
+    case EDIT_EXIT: ConfirmExit(); break;
+    default: break;  // the editing operations come with the song editor
+  }
+}
+
+void CInputDispatcher::AskTrackName() {
+  const int track = g_CurrentChannel;
+  char name[kTrackNameChars + 1] = {};
+  if (const char* current = midi.TrackName(track)) std::snprintf(name, sizeof name, "%s", current);
+  m_Studio.DrawFrame();
+  if (m_Studio.m_Surface.BeginDraw()) {
+    m_Studio.m_Surface.Clear(MakeColour(82, 132, 181));
+    m_Studio.m_Surface.EndDraw();
+  }
+  if (TrackNameDialog(m_Studio.m_Surface, name) == DIALOG_OK) midi.SetTrackName(track, name);
+}
+
+void CInputDispatcher::AskSongFinish() {
+  const int barTicks = g_Transport.BarTicks();
+  if (barTicks <= 0) return;
+  // The song's length in whole bars, rounded up, plus one.
+  int bars = (g_Transport.m_SongEnd + barTicks - 1) / barTicks + 1;
+  if (SongFinishDialog(m_Studio.m_Surface, &bars) != DIALOG_OK) return;
+  g_Transport.ApplySongEnd((bars - 1) * barTicks);
+}
+
+void CInputDispatcher::ConfirmExit() {
+  CMessagePopup popup;
+  if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS) == 1)
+    PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+// What a file named by the user holds, told by its first bytes.
+enum class InputKind { Song, Midi, Unknown, Missing };
+
+InputKind ClassifyInputFile(const std::string& path);

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+
+// The options menu: six switches, each showing its state in the tab column.
+constexpr int OPTION_FOLLOW_SONG = 1;
+constexpr int OPTION_LOOP_MODE = 2;
+constexpr int OPTION_SOLO_TRACK = 3;
+constexpr int OPTION_MUTE_TRACK = 4;
+constexpr int OPTION_TRACK_NAMES = 5;
+constexpr int OPTION_METRONOME = 6;
+
+// The switches' current states, as the menu shows them.
+struct OptionStates {
+  bool followSong, loopMode, soloTrack, muteTrack, trackNames, metronome;
+};
+
+// The menu string, built fresh from the states ("01Follow Song \t:ON,...").
+void BuildOptionsMenu(const OptionStates& states, char* out, size_t size);

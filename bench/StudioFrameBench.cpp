@@ -1,0 +1,191 @@
+// The studio's frames: DrawFrame of each screen (target under 0.3 ms), of the
+// track screen with a song of 100,000 notes and of the piano roll with 2,000
+// notes in its window (targets under 1 ms), and the time from a tap on the
+// screen selector to the presented frame that shows the new screen (target
+// under 5 ms). The studio runs headless on its
+// own thread, as in the tests; the work is timed on that thread.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/Studio.h"
+#include "app/StudioCall.h"
+#include "app/StudioMain.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/InputMessages.h"
+#include "platform/ProgramGlobals.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// One studio for the whole benchmark run.
+class BenchStudio {
+public:
+  BenchStudio() {
+    char pattern[] = "/tmp/quavrion-bench-XXXXXX";
+    m_Folder = mkdtemp(pattern);
+    std::string here = __FILE__;
+    std::string root = here.substr(0, here.rfind('/')) + "/..";
+    std::error_code ignored;
+    std::filesystem::copy(root + "/patches", m_Folder + "/patches", std::filesystem::copy_options::recursive, ignored);
+    std::filesystem::copy(root + "/songs", m_Folder + "/songs", std::filesystem::copy_options::recursive, ignored);
+    m_Song = m_Folder + "/songs/demo.song";
+    StudioStart start;
+    start.window = &m_Window;
+    m_Name = "bench-" + std::to_string(getpid());
+    start.instanceName = m_Name.c_str();
+    start.programDir = m_Folder.c_str();
+    start.options.showSplash = false;
+    start.options.openFile = m_Song.c_str();
+    m_Thread = std::thread([start] { RunStudio(start); });
+    while (m_Window.PresentCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~BenchStudio() {
+    m_Window.InjectClose();
+    m_Thread.join();
+    std::filesystem::remove_all(m_Folder);
+  }
+
+  // Runs work on the studio's thread and waits for it.
+  template <typename Work>
+  void Run(Work work) {
+    struct Context {
+      Work* work;
+      std::mutex mutex;
+      std::condition_variable done;
+      bool finished = false;
+    } context{&work, {}, {}, false};
+    StudioCall call;
+    call.context = &context;
+    call.function = [](void* raw) {
+      auto* c = static_cast<Context*>(raw);
+      (*c->work)();
+      std::lock_guard<std::mutex> guard(c->mutex);
+      c->finished = true;
+      c->done.notify_all();
+    };
+    PostThreadMessage(m_Window.OwnerThread(), MSG_STUDIO_CALL, 0, reinterpret_cast<intptr_t>(&call));
+    std::unique_lock<std::mutex> lock(context.mutex);
+    context.done.wait(lock, [&] { return context.finished; });
+  }
+  CHeadlessWindow& Window() { return m_Window; }
+
+private:
+  std::string m_Folder, m_Song, m_Name;
+  CHeadlessWindow m_Window;
+  std::thread m_Thread;
+};
+
+BenchStudio& Studio() {
+  static BenchStudio studio;
+  return studio;
+}
+
+// Screen and view: (1, 0) tracks ... (4, 1..3) the mixer's views, (5, 0).
+void BM_DrawFrame(benchmark::State& state) {
+  const int screen = static_cast<int>(state.range(0)), view = static_cast<int>(state.range(1));
+  BenchStudio& studio = Studio();
+  studio.Run([&] {
+    if (screen == SCREEN_MIXER) g_Studio.m_MixerPage = view;
+    g_Studio.ShowScreen(screen);
+  });
+  for (auto _ : state) {
+    double seconds = 0;
+    studio.Run([&] {
+      auto start = Clock::now();
+      for (int i = 0; i < 100; ++i) g_Studio.DrawFrame();
+      seconds = std::chrono::duration<double>(Clock::now() - start).count() / 100;
+    });
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_DrawFrame)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({4, 1})
+    ->Args({4, 2})
+    ->Args({4, 3})
+    ->Args({5, 0})
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A tap on the screen selector until the frame that shows the new screen.
+void BM_TapToPresentedFrame(benchmark::State& state) {
+  BenchStudio& studio = Studio();
+  int toggle = 0;
+  for (auto _ : state) {
+    const int x = toggle ? 24 : 72;  // the track screen's and the piano roll's buttons
+    toggle ^= 1;
+    int before = studio.Window().PresentCount();
+    auto start = Clock::now();
+    studio.Window().InjectStylus(MSG_STYLUS_DOWN, x, 312);
+    studio.Window().InjectStylus(MSG_STYLUS_UP, x, 312);
+    while (studio.Window().PresentCount() == before) std::this_thread::yield();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    // Past the 50 ms frame tick, so that the next tap is not met by one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+BENCHMARK(BM_TapToPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Every track full of notes a sixteenth apart, in chords of `voices` notes
+// over the 24 pitches from 48 up (what the piano roll shows from there).
+void FillSong(int notesPerTrack, int voices) {
+  midi.ClearAll();
+  const int sixteenth = g_Transport.m_TicksPerStep * 2;
+  for (int track = 0; track < kTrackCount; ++track) {
+    for (int i = 0; i < notesPerTrack; ++i) {
+      const int start = (i / voices) * sixteenth;
+      midi.AddNote(track, 48 + (i % voices + track) % 24, start, start + sixteenth, 64 + i % 60);
+    }
+    midi.SortNotes(track);
+  }
+  g_Transport.ApplySongEnd(notesPerTrack / voices * sixteenth);
+}
+
+// Screen, notes per track, notes per chord; the view in the song's middle.
+void BM_DrawFrameOfABigSong(benchmark::State& state) {
+  const int screen = static_cast<int>(state.range(0));
+  const int notes = static_cast<int>(state.range(1)), voices = static_cast<int>(state.range(2));
+  BenchStudio& studio = Studio();
+  int visible = 0;
+  studio.Run([&] {
+    FillSong(notes, voices);
+    g_CurrentChannel = 0;
+    g_Studio.m_TopPitch = 48;
+    g_Studio.ShowScreen(screen);
+    g_Transport.SetViewStart(g_Transport.m_SongEnd / 2);
+    int first = 0;
+    midi.FindNotesInRange(0, g_Transport.m_ViewStart, g_Transport.m_ViewStart + g_Transport.m_VisibleTicks, false,
+                          &first, &visible);
+  });
+  state.counters["notes_in_window"] = visible;
+  for (auto _ : state) {
+    double seconds = 0;
+    studio.Run([&] {
+      auto start = Clock::now();
+      for (int i = 0; i < 100; ++i) g_Studio.DrawFrame();
+      seconds = std::chrono::duration<double>(Clock::now() - start).count() / 100;
+    });
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_DrawFrameOfABigSong)
+    ->Args({SCREEN_TRACKS, 6250, 1})
+    ->Args({SCREEN_PIANO_ROLL, 6250, 59})
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+}  // namespace
