@@ -57,6 +57,7 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   m_Stereo = stereo;
   m_Strips = new (std::nothrow) CChannelStrip[channelCount];
   if (!m_Strips) return false;
+  m_Batches = new (std::nothrow) CFilterBatch[kMaxChannels + 1];
   m_ChannelCount = channelCount;
   m_MasterVolume.store(kDefaultMasterVolume, std::memory_order_relaxed);
   StoreParamValue(&m_Page[1], kDefaultMasterVolume);
@@ -149,6 +150,8 @@ void CAudioEngine::ReleaseStartResources() {
   m_ChannelCount = 0;
   delete[] m_Strips;
   m_Strips = nullptr;
+  delete[] m_Batches;
+  m_Batches = nullptr;
   std::free(m_BlockMemory);
   m_BlockMemory = nullptr;
   m_CurrentBlock = nullptr;
@@ -214,10 +217,17 @@ void CAudioEngine::Mix(int16_t* block) {
   bool timed = QueryPerformanceFrequency(&frequency) && frequency > 0 && QueryPerformanceCounter(&started);
   std::memset(block, 0, m_BlockBytes);
   const int solo = GetSolo();
-  if (m_Workers && m_Workers->Threads() > 1)
+  if (!m_Batches) {
+    for (int j = 0; j < m_ChannelCount; ++j) {
+      // Solo decides for this block only; the strips' own mute flags stay the user's.
+      const bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+      m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+    }
+  } else if (m_Workers && m_Workers->Threads() > 1) {
     MixSideBySide(block, solo);
-  else
+  } else {
     MixOneByOne(block, solo);
+  }
   if (IsMetronomeOn()) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
   UpdateMeters();
   int64_t now = 0;
@@ -246,7 +256,6 @@ void CAudioEngine::RenderStrips(const int* strips, int count, CFilterBatch& batc
 void CAudioEngine::MixOneByOne(int16_t* block, int solo) {
   int* all = m_GroupStrips[0];
   for (int j = 0; j < m_ChannelCount; ++j) {
-    // Solo decides for this block only; the strips' own mute flags stay the user's.
     m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
     all[j] = j;
   }

@@ -158,7 +158,9 @@ private:
   CMixWorkers* m_Workers = nullptr;
   int m_GroupStrips[kMaxChannels + 1][kMaxChannels] = {};
   int m_GroupCount[kMaxChannels + 1] = {};
-  CFilterBatch m_Batches[kMaxChannels + 1];
+  // Made by Start (a hundred kilobytes each); without them every strip
+  // renders whole.
+  CFilterBatch* m_Batches = nullptr;
   bool m_Muted[kMaxChannels] = {};
   bool m_Produced[kMaxChannels] = {};
 };
