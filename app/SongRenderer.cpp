@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "app/ChannelSlotTable.h"
 #include "app/MidiImportCommand.h"
@@ -37,9 +38,10 @@ constexpr uint32_t kSongHeaderLength = 16;  // the transport chunk's length fiel
 constexpr double kMarginSeconds = 1.0;      // capture room beyond the longest expected output
 constexpr uint32_t kPollMs = 1;
 constexpr double kProgressSeconds = 0.25;   // of output between progress reports
-// A streaming render's ring: about 1.5 s at 44100 Hz, far more than the
-// engine's 32 queued blocks and the frames held back for the song's end.
-constexpr uint64_t kRingFrames = 1 << 16;
+// A streaming render's ring: about 6 s at 44100 Hz (1 MB in stereo), some
+// tens of milliseconds of rendering: room enough that the mixing thread
+// seldom waits for the writer, which looks in every millisecond or so.
+constexpr uint64_t kRingFrames = 1 << 18;
 // Before the song's end is known, the stream keeps this many blocks before
 // the song's length back.
 constexpr uint64_t kHoldBlocks = 2 * CAudioEngine::kBlockCount;
@@ -135,7 +137,7 @@ void CSongRenderer::StreamSink(const int16_t* samples, uint32_t count) {
   const uint64_t at = m_Captured.load(std::memory_order_relaxed);
   while (at + count > m_Released.load(std::memory_order_acquire) + m_CaptureSamples) {
     if (m_Finished.load(std::memory_order_acquire)) return;
-    SleepMs(0);
+    std::this_thread::yield();
   }
   const uint64_t start = at % m_CaptureSamples;
   const uint64_t first = std::min<uint64_t>(count, m_CaptureSamples - start);
