@@ -3,6 +3,7 @@
 // once, the save options, and the resources meters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -126,9 +127,7 @@ TEST(StudioPreferences, ControlsActAtOnceAndOpeningThePageChangesNothing) {
 }
 
 TEST(StudioPreferences, TheMetersShowTheMemoryLoadAndTheCpuRisesWithTheDemoAndEffects) {
-  StudioHarnessOptions options;
-  options.openFileInFolder = "songs/demo.song";
-  CStudioHarness studio(options);
+  CStudioHarness studio;  // nothing to mix yet
   ShowScreen(studio, 5);
   ShowFileView(studio, 2);
 
@@ -150,21 +149,24 @@ TEST(StudioPreferences, TheMetersShowTheMemoryLoadAndTheCpuRisesWithTheDemoAndEf
   EXPECT_GT(CStudioHarness::CountColour(frame, 10, 220, 230, 234, 255, 255, 255), 30) << "\"Memory Load 50%\"";
   EXPECT_GT(CStudioHarness::CountColour(frame, 10, 250, 230, 264, 255, 255, 255), 30) << "\"CPU Usage\"";
 
-  auto meanMixingMs = [&] {
-    double sum = 0;
-    for (int i = 0; i < 80; ++i) {
-      sum += studio.OnStudio([] { return g_Engine.GetMixingTime(); });
+  // The median of many readings, so that a mix the system preempted does not count.
+  auto medianMixingMs = [&] {
+    std::vector<double> readings;
+    for (int i = 0; i < 81; ++i) {
+      readings.push_back(studio.OnStudio([] { return g_Engine.GetMixingTime(); }));
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return sum / 80;
+    std::nth_element(readings.begin(), readings.begin() + 40, readings.end());
+    return readings[40];
   };
-  const double idle = meanMixingMs();
+  const double idle = medianMixingMs();
+  ASSERT_TRUE(studio.OnStudio([&] { return g_Studio.OpenFile((studio.Folder() + "/songs/demo.song").c_str()); }));
   studio.OnStudio([] {
     for (int channel = 0; channel < 16; ++channel)
       for (int slot = 0; slot < 3; ++slot) g_Studio.SetEffect(channel, slot, 1 + (channel + slot) % 8);
   });
   studio.Key(VK_SPACE);
-  const double playing = meanMixingMs();
+  const double playing = medianMixingMs();
   studio.Key(VK_SPACE);
-  EXPECT_GT(playing, idle * 1.2) << "idle " << idle << " ms, playing " << playing << " ms";
+  EXPECT_GT(playing, idle * 1.5) << "idle " << idle << " ms, playing " << playing << " ms";
 }
