@@ -5,6 +5,7 @@
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
+#include "app/ResourcesPageOwner.h"
 #include "app/StudioPageOwner.h"
 #include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
@@ -12,6 +13,7 @@
 #include "platform/Window.h"
 #include "screens/InstrumentScreen.h"
 #include "screens/MixerScreen.h"
+#include "screens/PatchView.h"
 #include "screens/PianoRollScreen.h"
 #include "screens/ResourcesScreen.h"
 #include "screens/ScreenToolbars.h"
@@ -19,6 +21,7 @@
 #include "screens/TrackScreen.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/SongEditor.h"
+#include "ui/FileList.h"
 
 // Screens (m_Screen).
 constexpr int SCREEN_TRACKS = 1;
@@ -81,6 +84,12 @@ public:
   // the notes' velocities).
   void SelectLane(int source, int param);
   void ShowEditMenu(int x, int y) { m_Input.ShowEditMenu(x, y); }
+  CMixerScreen& MixerScreen() { return m_MixerScreen; }
+  // The current screen's widgets, or null.
+  CWidgetList* CurrentWidgets() { return CurrentScreen().Widgets(); }
+  // Enters the screen again once the input being handled is done (a page
+  // control replaced the object its page shows).
+  void RequestScreenRefresh() { m_ScreenRefreshDue = true; }
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
@@ -104,6 +113,12 @@ public:
   CStudioPageOwner m_PageOwner{*this};
   // Every edit of the song's notes and points goes through it.
   CSongEditor m_SongEditor{midi, clipboard, g_Transport, g_Sequencer};
+  // The one file list the song and patch views aim at their folders, and the
+  // owner of their pages and of the preferences.
+  CFileList m_FileList;
+  CResourcesPageOwner m_FilePages{*this};
+  // A tap the widgets left: the file list takes it when it is on screen.
+  bool TapFileList(int x, int y);
 
 protected:
   void ReportStatus(const char* text) override;
@@ -118,15 +133,18 @@ private:
   void EndDraw();
   void TakeSequencerRecords();
   void ClearSong();
+  void SetUpFileList();
 
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
+  bool m_ScreenRefreshDue = false;
   CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
-  CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars};
-  CMixerScreen m_MixerScreen{*this, m_Toolbars};
-  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};
+  CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars, *this, m_PageOwner};
+  CMixerScreen m_MixerScreen{*this, m_Toolbars, *this, m_PageOwner};
+  CPatchView m_PatchView{m_FileList, m_FilePages, *this};
+  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars, m_FileList, m_FilePages};
 };
 
 extern CStudio g_Studio;
