@@ -11,6 +11,7 @@
 #include "audio/AudioEngine.h"
 #include "instruments/Instrument.h"
 #include "ui/Widget.h"
+#include "ui/WidgetList.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/SongFile.h"
@@ -353,6 +354,30 @@ TEST(StylusEditing, ADrawnCutoffLaneOpensTheFilterWhereItIsDrawnHigh) {
   const double closed = Brightness(audio, start + beat / 2, beat);
   const double open = Brightness(audio, start + beat * 5 / 2, beat);
   EXPECT_GT(open, 2.0 * closed) << closed << " " << open;
+
+  // On the synthesizer's filter page the Cutoff knob follows the lane while it plays.
+  studio.Tap(2 * 48 + 24, 312);
+  studio.Tap(3 * 40 + 20, 295);
+  auto knob = [&] {
+    return studio.OnStudio([] {
+      CWidgetList* widgets = g_Studio.CurrentWidgets();
+      for (int i = 0; widgets && i < widgets->Count(); ++i)
+        if (widgets->At(i)->m_Id == 30) return widgets->At(i)->m_Value;
+      return -1.0f;
+    });
+  };
+  ASSERT_GE(knob(), 0.0f) << "the Cutoff knob is on the page";
+  WaitForSilence(studio);
+  studio.OnStudio([] { g_Transport.Locate(0); });
+  studio.Key(VK_RETURN);
+  CStudioHarness::WaitUntil([&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_Position); }) > 500; });
+  const float early = knob();
+  CStudioHarness::WaitUntil([&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_Position); }) > 1500; });
+  const float late = knob();
+  studio.Key(VK_RETURN);
+  EXPECT_LT(early, 2000.0f);
+  EXPECT_GT(late, 20000.0f);
+  OpenPianoRoll(studio);
 
   // The eraser takes points off again, one drag as one edit.
   PickTool(studio, 2);
