@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ChannelSlotTable.h"
+#include "app/ExportNames.h"
 #include "app/InputFileKind.h"
 #include "app/RenderCommand.h"
 #include "audio/AudioEngine.h"
@@ -74,14 +75,6 @@ int Export(const std::string& input, const std::string& output, FILE* messages) 
 }
 
 }  // namespace
-
-std::string SongTitle(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
 
 MidiExportSettings StudioMidiSettings(const CTransport& transport, const CSongSlots& slots,
                                       const std::string& title) {

@@ -17,6 +17,3 @@ int RunMidiExportCommand(int argc, const char* const* argv, FILE* messages);
 // its song end, which channels hold a drum kit, and a title.
 MidiExportSettings StudioMidiSettings(const CTransport& transport, const CSongSlots& slots,
                                       const std::string& title);
-
-// "songs/mine.song" -> "mine".
-std::string SongTitle(const std::string& path);

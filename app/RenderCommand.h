@@ -9,6 +9,8 @@ constexpr int RENDER_EXIT_BAD_INPUT = 2;  // usage, input or output at fault
 
 // quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] INPUT OUTPUT.wav
 // Renders a song file or a Standard MIDI File to a 16-bit PCM WAV file.
+// With --stems FOLDER INPUT: one WAV per channel that has notes, into FOLDER
+// (see CStemExport), "mine-03-Bass.wav" for track 3 "Bass" of mine.song.
 // Progress goes to `messages` for renders that take longer than a second; a
 // failure is one line there and leaves no output file behind.
 int RunRenderCommand(int argc, const char* const* argv, FILE* messages);

@@ -213,12 +213,13 @@ void CAudioEngine::Mix(int16_t* block) {
   bool timed = QueryPerformanceFrequency(&frequency) && frequency > 0 && QueryPerformanceCounter(&started);
   std::memset(block, 0, m_BlockBytes);
   const int solo = GetSolo();
+  const int stem = GetStemChannel();
   for (int j = 0; j < m_ChannelCount; ++j) {
     // Solo decides for this block only; the strips' own mute flags stay the user's.
     bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-    m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+    m_Strips[j].Render(stem < 0 || j == stem ? block : nullptr, m_FramesPerBlock, m_Stereo, muted);
   }
-  if (IsMetronomeOn()) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
+  if (IsMetronomeOn() && stem < 0) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
   UpdateMeters();
   int64_t now = 0;
   if (timed && QueryPerformanceCounter(&now))

@@ -166,6 +166,7 @@ void CChannelStrip::Render(int16_t* out, unsigned frames, bool stereo, bool mute
     std::memset(m_Work, 0, frames * sizeof(int32_t));  // effect tails continue on silence
   }
   if (!GetDry() && !GetBypass()) RunEffects(frames);
+  if (!out) return;  // rendered for its state only (another channel's stem)
   if (stereo)
     MixStereo(out, frames);
   else
