@@ -9,6 +9,7 @@
 #include "app/RenderCommand.h"
 #include "audio/AudioEngine.h"
 #include "instruments/Instrument.h"
+#include "platform/FileKind.h"
 #include "sequencer/SongFile.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
@@ -51,6 +52,11 @@ bool LoadSong(const std::string& path, CExportSlots& slots) {
 }
 
 int Export(const std::string& input, const std::string& output, FILE* messages) {
+  // Before anything opens them: a FIFO would block the read forever, and a
+  // device or the input itself must never be replaced.
+  if (KindOfFile(input.c_str()) == FileKind::Other) return Fail(messages, input + ": not a regular file");
+  if (KindOfFile(output.c_str()) == FileKind::Other) return Fail(messages, output + ": not a regular file");
+  if (IsSameFile(input.c_str(), output.c_str())) return Fail(messages, output + ": is the input file");
   switch (ClassifyInputFile(input)) {
     case InputKind::Missing: return Fail(messages, input + ": cannot be opened");
     case InputKind::Midi:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ExportNames.h"
+#include "platform/FileKind.h"
 
 namespace {
 
@@ -86,7 +87,12 @@ bool CStemExport::RenderStems(const RenderOptions& options, const std::vector<St
   return true;
 }
 
-bool CStemExport::MoveIntoPlace(const std::vector<Stem>& stems, const std::string& folder) {
+bool CStemExport::MoveIntoPlace(const std::vector<Stem>& stems, const std::string& folder,
+                                const std::string& input) {
+  for (const Stem& stem : stems) {
+    const std::string target = folder + "/" + stem.name;
+    if (IsSameFile(target.c_str(), input.c_str())) return Fail(RenderError::WriteFailed, target + ": is the input file");
+  }
   for (const Stem& stem : stems) {
     const std::string target = folder + "/" + stem.name;
     if (rename((m_WorkFolder + "/" + stem.name).c_str(), target.c_str()) != 0)
@@ -107,7 +113,7 @@ bool CStemExport::Export(const RenderOptions& options, const std::string& folder
   if (!PrepareFolder(folder)) return false;
   std::vector<Stem> stems;
   const bool ok = RenderMix(options, title, &stems) && RenderStems(options, stems, m_Renderer.Frames()) &&
-                  MoveIntoPlace(stems, folder);
+                  MoveIntoPlace(stems, folder, options.input);
   RemoveWorkFolder(stems);
   if (!ok && m_MadeFolder && m_Files.empty()) rmdir(folder.c_str());
   return ok;

@@ -48,7 +48,8 @@ private:
   // Renders the mix and lists the stems; false when there are none.
   bool RenderMix(const RenderOptions& options, const std::string& title, std::vector<Stem>* stems);
   bool RenderStems(const RenderOptions& options, const std::vector<Stem>& stems, uint64_t frames);
-  bool MoveIntoPlace(const std::vector<Stem>& stems, const std::string& folder);
+  // Never over the input (a song file may carry any name).
+  bool MoveIntoPlace(const std::vector<Stem>& stems, const std::string& folder, const std::string& input);
   void RemoveWorkFolder(const std::vector<Stem>& stems);
   static void RendererProgress(void* context, uint64_t done, uint64_t expected);
 

@@ -142,6 +142,7 @@ TEST_F(MidiExportCommandTest, BadInputSaysSoInOneLineAndLeavesNoOutput) {
   std::ofstream(cut, std::ios::binary) << demo.substr(0, 40);
   const std::string midiInput = Path("in.mid");
   ASSERT_EQ(Run({kDemo, midiInput}), RENDER_EXIT_OK);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   const std::string existing = Path("existing.mid");
   std::ofstream(existing) << "keep me";
 
@@ -161,6 +162,9 @@ TEST_F(MidiExportCommandTest, BadInputSaysSoInOneLineAndLeavesNoOutput) {
       {"a song cut short", {cut, existing}, existing},
       {"a missing folder", {kDemo, Path("no/such/folder.mid")}, Path("no/such/folder.mid")},
       {"a folder as output", {kDemo, m_Dir}, ""},
+      {"the input as output", {midiInput, midiInput}, ""},
+      {"a FIFO as input", {Path("fifo"), Path("a.mid")}, Path("a.mid")},
+      {"a FIFO as output", {kDemo, Path("fifo")}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
