@@ -9,6 +9,7 @@
 
 #include "app/ExportNames.h"
 #include "platform/FileKind.h"
+#include "platform/TempFileRegistry.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ bool CStemExport::PrepareFolder(const std::string& folder) {
     return Fail(RenderError::WriteFailed, folder + ": cannot be written");
   }
   m_WorkFolder = pattern.data();
+  m_FolderSlot = CTempFileRegistry::Add(m_WorkFolder.c_str());
   return true;
 }
 
@@ -53,6 +55,10 @@ void CStemExport::RemoveWorkFolder(const std::vector<Stem>& stems) {
   if (m_WorkFolder.empty()) return;
   for (const Stem& stem : stems) unlink((m_WorkFolder + "/" + stem.name).c_str());
   rmdir(m_WorkFolder.c_str());
+  for (int slot : m_StemSlots) CTempFileRegistry::Remove(slot);
+  m_StemSlots.clear();
+  CTempFileRegistry::Remove(m_FolderSlot);
+  m_FolderSlot = -1;
   m_WorkFolder.clear();
 }
 
@@ -81,8 +87,10 @@ bool CStemExport::RenderStems(const RenderOptions& options, const std::vector<St
     stemOptions.frames = frames;
     stemOptions.stemChannel = stem.channel;
     if (!m_Renderer.Render(stemOptions)) return Fail(m_Renderer.Error(), m_Renderer.Message());
-    if (!m_Renderer.WriteWav(m_WorkFolder + "/" + stem.name))
-      return Fail(RenderError::WriteFailed, m_WorkFolder + ": cannot be written");
+    const std::string path = m_WorkFolder + "/" + stem.name;
+    if (!m_Renderer.WriteWav(path)) return Fail(RenderError::WriteFailed, m_WorkFolder + ": cannot be written");
+    // Until it is moved into place, a signal that ends the program removes it.
+    m_StemSlots.push_back(CTempFileRegistry::Add(path.c_str()));
   }
   return true;
 }

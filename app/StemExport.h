@@ -13,8 +13,9 @@
 // sample, wherever the mix does not clip. A channel the song mutes has no stem.
 //
 // The files are made in a hidden folder inside the target folder and moved
-// into place together at the end: a failed export leaves no file of its own
-// behind, and files of the same names stay as they were.
+// into place together at the end: a failed export, or one ended by SIGTERM,
+// SIGINT or SIGHUP, leaves no file of its own behind, and files of the same
+// names stay as they were.
 class CStemExport {
 public:
   // Called between and during the renders: pass 0 is the mix, passes
@@ -55,6 +56,10 @@ private:
 
   CSongRenderer m_Renderer;
   std::string m_WorkFolder;
+  // Slots of the work folder and its finished stems in the registry that
+  // cleans up after a signal.
+  int m_FolderSlot = -1;
+  std::vector<int> m_StemSlots;
   bool m_MadeFolder = false;
   int m_Pass = 0, m_Passes = 1;
   std::vector<std::string> m_Files;
