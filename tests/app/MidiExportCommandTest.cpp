@@ -24,6 +24,7 @@
 #include "sequencer/SongFile.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
+#include "support/MidoReader.h"
 
 namespace {
 
@@ -77,6 +78,24 @@ protected:
 
   std::string Path(const std::string& name) const { return m_Dir + "/" + name; }
 
+  // The demo song's notes as the studio loads it, with its tempo and ticks a step.
+  static std::vector<Note> DemoNotes(int* tempo, int* step) {
+    CChannelSlotTable slots;
+    g_Transport.ApplyStartupDefaults();
+    midi.AllocateTracks(g_Transport.m_TicksPerStep);
+    clipboard.AllocateTracks(g_Transport.m_TicksPerStep);
+    const bool loaded =
+        CSongFile(midi, &clipboard, g_Transport, g_Engine, slots, nullptr).LoadSongFromPath(kDemo.c_str());
+    EXPECT_TRUE(loaded);
+    std::vector<Note> notes = NotesOf(midi);
+    *tempo = g_Transport.m_Tempo;
+    *step = g_Transport.m_TicksPerStep;
+    slots.RemoveAllInstruments();
+    slots.RemoveAllEffects();
+    midi.ClearAll();
+    return notes;
+  }
+
   // Runs the command; its messages land in m_Messages.
   int Run(std::vector<std::string> args) {
     std::vector<const char*> argv{"quavrion-midi"};
@@ -99,16 +118,8 @@ protected:
 TEST_F(MidiExportCommandTest, TheDemoSongComesBackFromItsMidiFile) {
   ASSERT_EQ(Run({kDemo, Path("demo.mid")}), RENDER_EXIT_OK) << m_Messages;
 
-  CChannelSlotTable slots;
-  g_Transport.ApplyStartupDefaults();
-  ASSERT_TRUE(midi.AllocateTracks(g_Transport.m_TicksPerStep));
-  ASSERT_TRUE(clipboard.AllocateTracks(g_Transport.m_TicksPerStep));
-  ASSERT_TRUE(CSongFile(midi, &clipboard, g_Transport, g_Engine, slots, nullptr).LoadSongFromPath(kDemo.c_str()));
-  const std::vector<Note> song = NotesOf(midi);
-  const int tempo = g_Transport.m_Tempo;
-  slots.RemoveAllInstruments();
-  slots.RemoveAllEffects();
-  midi.ClearAll();
+  int tempo = 0, step = 0;
+  const std::vector<Note> song = DemoNotes(&tempo, &step);
 
   CTrackSet imported, clip;
   CTransport transport;
@@ -129,6 +140,39 @@ TEST_F(MidiExportCommandTest, TheDemoSongComesBackFromItsMidiFile) {
     // are written as 127 and the import halves that to 63.
     EXPECT_EQ(back[i].velocity, std::min(song[i].velocity, 63));
   }
+}
+
+// The outside reader finds every note of the demo song, none left hanging,
+// at the song's tempo.
+TEST_F(MidiExportCommandTest, AnOutsideReaderFindsEveryNoteOfTheDemoSong) {
+  ASSERT_EQ(Run({kDemo, Path("demo.mid")}), RENDER_EXIT_OK) << m_Messages;
+  int tempo = 0, step = 0;
+  const std::vector<Note> song = DemoNotes(&tempo, &step);
+
+  std::vector<std::string> lines;
+  bool read = false;
+  if (!ReadWithMido(Path("demo.mid"), &lines, &read)) GTEST_SKIP() << "python3-mido is not installed";
+  ASSERT_TRUE(read) << (lines.empty() ? "" : lines.back());
+  std::vector<Note> seen;
+  int tempos = 0;
+  for (const std::string& line : lines) {
+    int track, channel, pitch, start, end, velocity, time, microseconds;
+    EXPECT_EQ(line.rfind("hanging", 0), std::string::npos) << line;
+    if (std::sscanf(line.c_str(), "tempo %d %d", &time, &microseconds) == 2) {
+      EXPECT_EQ(microseconds, 60000000 / tempo);
+      ++tempos;
+    }
+    if (std::sscanf(line.c_str(), "note %d %d %d %d %d %d", &track, &channel, &pitch, &start, &end, &velocity) == 6)
+      // 120 file ticks a step
+      seen.push_back({track, start * step / 120, pitch, (end - start) * step / 120, velocity / 2});
+  }
+  EXPECT_EQ(tempos, 1);
+  std::sort(seen.begin(), seen.end());
+  ASSERT_EQ(seen.size(), song.size());
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(std::tie(seen[i].track, seen[i].start, seen[i].pitch, seen[i].length),
+              std::tie(song[i].track, song[i].start, song[i].pitch, song[i].length))
+        << i;
 }
 
 // Every failure: one line, exit code 2, and no file left where the output

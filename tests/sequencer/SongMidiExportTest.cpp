@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "support/MidoReader.h"
 #include "sequencer/MidiFileWriter.h"
 #include "sequencer/MidiImport.h"
 #include "sequencer/TrackSet.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kStep = 54;  // ticks a step at 140 BPM
-const std::string kMidoScript = std::string(QUAVRION_FIXTURES) + "/../support/mido_notes.py";
 
 struct Note {
   int track, pitch, start, length, velocity;  // song ticks
@@ -81,23 +81,6 @@ protected:
     transport.ApplyStartupDefaults();
     ASSERT_EQ(ImportMidi(path.c_str(), MIDI_IMPORT_BY_TRACK, imported, &clip, transport), 0);
     EXPECT_TRUE(RecordedMessageBoxes().empty()) << "the import was truncated";
-  }
-
-  // Runs the outside reader; false when it is not installed.
-  bool ReadWithMido(std::vector<std::string>* lines) {
-    if (access("/usr/bin/python3", X_OK) != 0) return false;
-    const std::string command = "/usr/bin/python3 '" + kMidoScript + "' '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-      std::string line(buffer);
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      lines->push_back(line);
-    }
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << "the reader failed on the file";
-    return !(lines->size() == 1 && (*lines)[0] == "missing-mido");
   }
 
   CTrackSet song, imported, clip;
@@ -230,7 +213,9 @@ TEST_F(SongMidiExportTest, AnOutsideReaderSeesTheSong) {
   settings.songEnd = 96 * kStep;
   ASSERT_TRUE(CSongMidiExport(song, settings).Save(path));
   std::vector<std::string> lines;
-  if (!ReadWithMido(&lines)) GTEST_SKIP() << "python3-mido is not installed (scripts/packages.txt lists it)";
+  bool read = false;
+  if (!ReadWithMido(path, &lines, &read)) GTEST_SKIP() << "python3-mido is not installed (scripts/packages.txt lists it)";
+  EXPECT_TRUE(read) << "the reader failed on the file";
   // A quarter is 960 file ticks, a step 120. Track 3's drums take channel 9
   // (MIDI's channel 10), and track 9's melody takes channel 3 in exchange. The first track lasts
   // to the song end, so that a reader knows the song's length.
