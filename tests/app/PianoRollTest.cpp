@@ -128,9 +128,15 @@ TEST(PianoRoll, TheKeyboardStripSoundsTheKeyAndNamesIt) {
   studio.StylusMove(kKeyboardX, y + kRowHeight);
   EXPECT_EQ(studio.OnStudio([] { return std::string(g_StatusMessage.m_Text); }), "C5 (60)");
   studio.StylusUp(kKeyboardX, y + kRowHeight);
+  // Within a few seconds of output (the release and the device's queue, on
+  // however slow a machine) the note has died away.
   size_t released = studio.Audio().Count();
-  std::vector<int16_t> after = studio.Audio().Range(released + kRate, kRate / 5);
-  EXPECT_LT(Rms(after), Rms(held) / 10) << "released on the stylus's release";
+  double rmsAfter = 0;
+  for (size_t at = released + kRate / 2; at < released + 5 * size_t(kRate); at += kRate / 2) {
+    rmsAfter = Rms(studio.Audio().Range(at, kRate / 5));
+    if (rmsAfter < Rms(held) / 10) break;
+  }
+  EXPECT_LT(rmsAfter, Rms(held) / 10) << "released on the stylus's release";
 
   // A channel without an instrument sounds and says nothing.
   studio.OnStudio([] {

@@ -99,7 +99,8 @@ TEST(StudioTransport, ToolbarButtonsMoveThePosition) {
   EXPECT_TRUE(
       CStudioHarness::WaitUntil([&] { return position() >= songEnd && !Pressed(studio, TRANSPORT_FORWARD); }, 3000));
 
-  // Play, then stop: silent, stopped, both released.
+  // Play from the start, then stop: stopped, both released.
+  locate(0);
   studio.Tap(TransportX(TRANSPORT_PLAY), kTransportY);
   EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING);
   studio.Tap(TransportX(TRANSPORT_STOP), kTransportY);

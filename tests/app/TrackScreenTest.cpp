@@ -86,7 +86,7 @@ TEST(TrackScreen, ThePlayheadRunsRightAndTheViewFollowsTheSongWhenAsked) {
   CStudioHarness studio(Demo());
   constexpr int kProbeY = 280;  // the last row: no notes, only the playhead
   // Tap the marker bar near the right end: the position jumps there.
-  studio.Tap(200, kMarkerY);
+  studio.Tap(120, kMarkerY);
   const int jumped = studio.OnStudio([] { return static_cast<int>(g_Transport.m_Position); });
   EXPECT_EQ(jumped % studio.OnStudio([] { return g_Transport.m_GridTicks; }), 0) << "snapped to the grid";
   std::vector<int> before = RedColumns(studio.Refresh(), kProbeY);
@@ -94,7 +94,11 @@ TEST(TrackScreen, ThePlayheadRunsRightAndTheViewFollowsTheSongWhenAsked) {
   EXPECT_EQ(before[0], GridX(studio, jumped));
 
   studio.Tap(TransportX(TRANSPORT_PLAY), kTransportY);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Four steps on (12 pixels), however slowly the machine runs.
+  const int step = studio.OnStudio([] { return static_cast<int>(g_Transport.m_TicksPerStep); });
+  ASSERT_TRUE(CStudioHarness::WaitUntil(
+      [&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_Position); }) >= jumped + 4 * step; },
+      5000));
   std::vector<int> later = RedColumns(studio.Refresh(), kProbeY);
   ASSERT_EQ(later.size(), 1u);
   EXPECT_GT(later[0], before[0]) << "the playhead moves right";
