@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kChannels = 16;
 constexpr const char* kWorkFolderPattern = "/.stems-XXXXXX";
+constexpr const char* kMixName = "/mix.wav";  // in the work folder, beside the stems
 
 bool IsFolder(const std::string& path) {
   struct stat info;
@@ -66,7 +67,11 @@ void CStemExport::RemoveWorkFolder(const std::vector<Stem>& stems) {
 bool CStemExport::RenderMix(const RenderOptions& options, const std::string& title, std::vector<Stem>* stems) {
   RenderOptions mix = options;
   mix.stemChannel = -1;
-  const bool rendered = m_Renderer.Render(mix);
+  // Streamed like the stems, so that no render holds a whole song in
+  // memory; only its length is kept.
+  const std::string mixPath = m_WorkFolder + kMixName;
+  const bool rendered = m_Renderer.RenderToWav(mix, mixPath);
+  unlink(mixPath.c_str());
   m_Warnings = m_Renderer.Warnings();
   if (!rendered) return Fail(m_Renderer.Error(), m_Renderer.Message());
   for (int c = 0; c < kChannels; ++c) {
@@ -86,9 +91,8 @@ bool CStemExport::RenderStems(const RenderOptions& options, const std::vector<St
     stemOptions.seconds = 0.0;
     stemOptions.frames = frames;
     stemOptions.stemChannel = stem.channel;
-    if (!m_Renderer.Render(stemOptions)) return Fail(m_Renderer.Error(), m_Renderer.Message());
     const std::string path = m_WorkFolder + "/" + stem.name;
-    if (!m_Renderer.WriteWav(path)) return Fail(RenderError::WriteFailed, m_WorkFolder + ": cannot be written");
+    if (!m_Renderer.RenderToWav(stemOptions, path)) return Fail(m_Renderer.Error(), m_Renderer.Message());
     // Until it is moved into place, a signal that ends the program removes it.
     m_StemSlots.push_back(CTempFileRegistry::Add(path.c_str()));
   }
