@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/KeyboardPiano.h"
+
 class CStudio;
 
 // The studio's input handler: every key and stylus message from the window
@@ -36,9 +38,12 @@ private:
   void ApplyEditCommand(int id);
   void AskTrackName();
   void AskSongFinish();
+  void ToggleKeysPlay();
+  void ToggleRecord();
 
   CStudio& m_Studio;
   bool m_Previewing = false;
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;
+  CKeyboardPiano m_Piano;
 };

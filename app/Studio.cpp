@@ -87,6 +87,8 @@ void CStudio::InitialiseApplication() {
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
+  m_Recording.Reset();
+  m_Midi.Start();
   SetInstrumentStatusHandler(&ShowInstrumentStatusNow);
   m_Input.Reset();
   ResetPlayState();
@@ -198,6 +200,7 @@ void CStudio::OnDestroy() {
 
 void CStudio::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   m_Input.HandleInput(message, wParam, lParam);
+  m_Recording.Update();
   m_InputRedraw = true;
 }
 
@@ -209,6 +212,9 @@ bool CStudio::TakeInputRedraw() {
 
 void CStudio::Exit() {
   // Every step runs also when the engine never started.
+  m_Midi.Stop();
+  m_Input.Reset();
+  m_Recording.SetArmed(false);
   ReleaseAllNotes();
   RemoveAllInstruments();
   RemoveAllEffects();
@@ -240,6 +246,7 @@ void CStudio::DrawFrame() {
 
 void CStudio::TakeSequencerRecords() {
   m_TransportCommands.ReleaseButtons(g_Sequencer.TakeReleasedButtons());
+  m_Recording.Update();
   // Pages that follow replayed controller values come with the widgets.
   g_Sequencer.TakePageRefresh();
 }

@@ -5,6 +5,8 @@
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
+#include "app/LiveMidi.h"
+#include "app/LiveRecording.h"
 #include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
 #include "platform/MessageQueue.h"
@@ -85,6 +87,8 @@ public:
   CScreenSurface m_Surface;  // every frame is drawn into it
   CScreenToolbars m_Toolbars;
   CTransportCommands m_TransportCommands{m_Toolbars.m_Transport, *this};
+  CLiveRecording m_Recording;  // what is played live goes into the song
+  CLiveMidi m_Midi;
 
 protected:
   void ReportStatus(const char* text) override;
