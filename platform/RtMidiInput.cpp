@@ -51,8 +51,11 @@ constexpr auto kScanInterval = std::chrono::seconds(1);  // how soon a plugged-i
 const char* const kClientName = "Quavrion";
 
 void Quiet(const char*) {}
-// RtMidi reports through this once a port exists; failures show in what Open returns.
-void IgnoreError(RtMidiError::Type, const std::string&, void*) {}
+// RtMidi reports here instead of on stderr; user data: a flag that the
+// operation in progress failed (warnings leave it alone).
+void NoteError(RtMidiError::Type type, const std::string&, void* failed) {
+  if (failed && type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
+}
 
 RtMidi::Api ApiOf(MidiSystem system) { return system == MidiSystem::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK; }
 
@@ -115,13 +118,15 @@ private:
   template <typename OpenPort>
   RtMidiIn* OpenInput(int index, OpenPort open) {
     m_Slots[index] = {this, index};
+    m_Failed[index] = false;
     try {
       std::unique_ptr<RtMidiIn> in(new RtMidiIn(ApiOf(m_System), kClientName));
-      in->setErrorCallback(&IgnoreError, nullptr);
+      in->setErrorCallback(&NoteError, &m_Failed[index]);
       in->ignoreTypes(true, true, true);  // system exclusive, clock and active sensing play nothing
       in->setCallback(&Deliver, &m_Slots[index]);
+      // A virtual port does not count as open in every back end: the errors tell.
       open(*in);
-      if (!in->isPortOpen()) return nullptr;
+      if (m_Failed[index]) return nullptr;
       return in.release();
     } catch (const RtMidiError&) {
       return nullptr;
@@ -132,7 +137,7 @@ private:
     std::unique_ptr<RtMidiIn> scanner;
     try {
       scanner.reset(new RtMidiIn(ApiOf(m_System), kClientName));
-      scanner->setErrorCallback(&IgnoreError, nullptr);
+      scanner->setErrorCallback(&NoteError, nullptr);
     } catch (const RtMidiError&) {
       return;
     }
@@ -191,6 +196,7 @@ private:
   MidiReceiver m_Receiver = nullptr;
   void* m_Context = nullptr;
   Slot m_Slots[kMaxSources] = {};
+  bool m_Failed[kMaxSources] = {};  // set by RtMidi's error report while a port opens
   // Slot 0 is the program's own port; the watcher owns the others while it runs.
   std::unique_ptr<RtMidiIn> m_Sources[kMaxSources];
   std::string m_Names[kMaxSources];
