@@ -192,6 +192,7 @@ void CInputDispatcher::PickScreen(int x, int y) {
 }
 
 void CInputDispatcher::ShowOptionsMenu(int x, int y) {
+  m_Piano.ReleaseAll();
   const int channel = g_CurrentChannel;
   OptionStates states{g_Transport.m_Follow,
                       g_Transport.m_LoopMode,
@@ -232,6 +233,7 @@ void CInputDispatcher::ApplyOption(int id) {
 }
 
 void CInputDispatcher::ShowEditMenu(int x, int y) {
+  m_Piano.ReleaseAll();
   char menu[256];
   std::snprintf(menu, sizeof menu, "%s%s%s,00,15Exit Program",
                 "01Cut,02Copy,03Paste,00,04Select All,00,08Zoom,00,05Loop Start,06Loop End,00,09Track Name,13Song "

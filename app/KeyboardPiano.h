@@ -21,11 +21,14 @@ public:
   bool KeyUp(int vk);
   int Octave() const { return m_Octave; }
 
+  // Ends the notes of keys still down (before a menu takes the keys, which
+  // would otherwise keep their releases).
+  void ReleaseAll();
+
   // The key's semitone above the octave's C, or -1 when it plays nothing.
   static int Semitone(int vk);
 
 private:
-  void ReleaseAll();
 
   bool m_On = false;
   int m_Octave = kDefaultOctave;
