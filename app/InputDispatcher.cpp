@@ -21,15 +21,13 @@
 #include "ui/MessagePopup.h"
 #include "ui/SongFinishDialog.h"
 #include "ui/TrackNameDialog.h"
+#include "ui/WidgetList.h"
 
 namespace {
 constexpr int kPreviewNote = 69, kPreviewVelocity = 64;
 constexpr int kOptionsMenuX = 15, kOptionsMenuY = 270;
 constexpr int kEditMenuX = 0, kEditMenuY = 320;
 constexpr int kMaxZoom = 10;
-constexpr int kVisibleRows = 12;
-constexpr int kLastChannel = 15;
-constexpr int kMaxFirstTrack = 4;
 constexpr int DIALOG_OK = 1;
 constexpr int kZoomMenuLift = 40;  // the zoom menu opens this far above the stylus
 
@@ -48,6 +46,7 @@ bool OnGridScreen(int screen) { return screen == SCREEN_TRACKS || screen == SCRE
 }  // namespace
 
 void CInputDispatcher::Reset() {
+  m_Drag.Reset();
   m_Previewing = false;
   m_PreviewChannel = -1;
   m_Piano.Reset();
@@ -58,8 +57,8 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
     case MSG_KEY_DOWN: KeyDown(static_cast<int>(wParam)); break;
     case MSG_KEY_UP: KeyUp(static_cast<int>(wParam)); break;
     case MSG_STYLUS_DOWN: StylusDown(PositionX(lParam), PositionY(lParam)); break;
-    case MSG_STYLUS_MOVE:
-    case MSG_STYLUS_UP: m_LastStylusY = PositionY(lParam); break;
+    case MSG_STYLUS_MOVE: StylusMove(PositionX(lParam), PositionY(lParam)); break;
+    case MSG_STYLUS_UP: StylusUp(PositionX(lParam), PositionY(lParam)); break;
     default: break;
   }
 }
@@ -82,8 +81,8 @@ void CInputDispatcher::KeyDown(int vk) {
     case VK_NEXT: Zoom(-1); break;
     case VK_LEFT: ScrollBeat(false); break;
     case VK_RIGHT: ScrollBeat(true); break;
-    case VK_UP: MoveChannel(-1); break;
-    case VK_DOWN: MoveChannel(+1); break;
+    case VK_UP: m_Studio.StepChannel(-1); break;
+    case VK_DOWN: m_Studio.StepChannel(+1); break;
     case 'R': ToggleRecord(); break;
     default: break;
   }
@@ -138,32 +137,50 @@ void CInputDispatcher::ScrollBeat(bool forward) {
   else g_Transport.ScrollLeft();
 }
 
-void CInputDispatcher::MoveChannel(int delta) {
-  if (delta < 0 && g_CurrentChannel <= 0) return;
-  if (delta > 0 && g_CurrentChannel >= kLastChannel) return;
-  int row = m_Studio.m_CursorRow + delta;
-  if (row < 0) {
-    row = 0;
-    m_Studio.m_FirstTrack = std::max(0, m_Studio.m_FirstTrack - 1);
-  } else if (row >= kVisibleRows) {
-    row = kVisibleRows - 1;
-    m_Studio.m_FirstTrack = std::min(kMaxFirstTrack, m_Studio.m_FirstTrack + 1);
-  }
-  m_Studio.m_CursorRow = row;
-  g_CurrentChannel = m_Studio.m_FirstTrack + row;
-  m_Studio.RefreshScreen();
-}
-
 void CInputDispatcher::StylusDown(int x, int y) {
   m_LastStylusY = y;
-  const int screen = m_Studio.m_Screen;
-  if (OnGridScreen(screen)) {
-    int id = m_Studio.m_Toolbars.m_Transport.Pick(x, y);
-    if (id) m_Studio.m_TransportCommands.Run(id);
-  } else {
-    PickSubPage(x, y);
+  m_Drag.Reset();
+  // What the user sees on top gets the tap: the screen's widgets first.
+  CWidgetList* widgets = m_Studio.CurrentScreen().Widgets();
+  if (widgets && widgets->StylusDown(nullptr, x, y)) {
+    m_Drag.m_Kind = DragKind::Widget;
+    return;
   }
+  if (OnGridScreen(m_Studio.m_Screen)) GridScreenStylusDown(x, y);
+  else PickSubPage(x, y);
   PickScreen(x, y);
+}
+
+void CInputDispatcher::GridScreenStylusDown(int x, int y) {
+  const bool tracks = m_Studio.m_Screen == SCREEN_TRACKS;
+  if (tracks ? m_TrackInput.StylusDown(x, y, m_Drag) : m_PianoRollInput.StylusDown(x, y, m_Drag)) return;
+  if (m_Header.HandleHeaderTap(x, y)) return;
+  int id = m_Studio.m_Toolbars.m_Transport.Pick(x, y);
+  if (id) m_Studio.m_TransportCommands.Run(id);
+}
+
+void CInputDispatcher::StylusMove(int x, int y) {
+  m_LastStylusY = y;
+  if (!m_Drag.Active()) return;
+  if (m_Drag.m_Kind == DragKind::Widget) {
+    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusMove(x, y);
+    return;
+  }
+  if (m_Studio.m_Screen == SCREEN_TRACKS) m_TrackInput.StylusMove(x, y, m_Drag);
+  else if (m_Studio.m_Screen == SCREEN_PIANO_ROLL) m_PianoRollInput.StylusMove(x, y, m_Drag);
+}
+
+void CInputDispatcher::StylusUp(int x, int y) {
+  (void)x;
+  m_LastStylusY = y;
+  if (m_Drag.m_Kind == DragKind::Widget) {
+    m_Drag.Reset();
+    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusUp(nullptr);
+    return;
+  }
+  if (m_Studio.m_Screen == SCREEN_TRACKS) m_TrackInput.StylusUp(m_Drag);
+  else if (m_Studio.m_Screen == SCREEN_PIANO_ROLL) m_PianoRollInput.StylusUp(m_Drag);
+  m_Drag.Reset();
 }
 
 void CInputDispatcher::PickSubPage(int x, int y) {

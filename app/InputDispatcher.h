@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "app/HeaderMenus.h"
 #include "app/KeyboardPiano.h"
+#include "app/PianoRollInput.h"
+#include "app/StylusDrag.h"
+#include "app/TrackScreenInput.h"
 
 class CStudio;
 
@@ -12,7 +16,8 @@ class CStudio;
 // engine and screens are the studio's. Main thread only.
 class CInputDispatcher {
 public:
-  explicit CInputDispatcher(CStudio& studio) : m_Studio(studio) {}
+  explicit CInputDispatcher(CStudio& studio)
+      : m_Studio(studio), m_Header(studio), m_TrackInput(studio), m_PianoRollInput(studio) {}
 
   // Drag, selection and preview state back to nothing.
   void Reset();
@@ -27,9 +32,12 @@ private:
   void KeyDown(int vk);
   void KeyUp(int vk);
   void StylusDown(int x, int y);
+  void StylusMove(int x, int y);
+  void StylusUp(int x, int y);
+  // The track or piano-roll screen's own areas, header and toolbar.
+  void GridScreenStylusDown(int x, int y);
   bool StartPreview();
   void StopPreview();
-  void MoveChannel(int delta);
   void Zoom(int delta);
   void ScrollBeat(bool forward);
   void PickSubPage(int x, int y);
@@ -42,6 +50,10 @@ private:
   void ToggleRecord();
 
   CStudio& m_Studio;
+  CHeaderMenus m_Header;
+  CTrackScreenInput m_TrackInput;
+  CPianoRollInput m_PianoRollInput;
+  CStylusDrag m_Drag;
   bool m_Previewing = false;
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;

@@ -1,13 +1,14 @@
 #include "app/RenderCommand.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/SongRenderer.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileKind.h"
 #include "platform/ProgramGlobals.h"
 
 namespace {
@@ -16,18 +17,34 @@ constexpr const char* kProgram = "quavrion-render";
 constexpr const char* kUsage =
     "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] INPUT OUTPUT.wav";
 constexpr double kQuietSeconds = 1.0;  // renders shorter than this show no progress
+constexpr const char* kSecondsError = "--seconds takes a plain decimal length of at least one frame and up to 3600";
 
 struct CommandLine {
   RenderOptions options;
   std::string output;
 };
 
+// Plain decimal numbers only ("2", "0.5", ".5"): no sign, exponent, hex,
+// infinity or spaces, which strtod would all take.
 bool ParseNumber(const char* text, double* value) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  *value = std::strtod(text, &end);
-  return end && *end == '\0';
+  if (!text) return false;
+  int digits = 0, points = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c >= '0' && *c <= '9') {
+      ++digits;
+    } else if (*c == '.' && ++points == 1) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  *value = std::strtod(text, nullptr);
+  return std::isfinite(*value);
 }
+
+// The output frames a length gives at a rate, as the renderer counts them.
+long long FramesFor(double seconds, int rate) { return std::llround(seconds * rate); }
 
 // False with the reason in `error`.
 bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* error) {
@@ -52,7 +69,7 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
     } else if (std::strcmp(arg, "--seconds") == 0) {
       const char* value = i + 1 < argc ? argv[++i] : nullptr;
       if (!ParseNumber(value, &number) || !(number > 0.0) || number > CSongRenderer::kMaxSeconds) {
-        *error = "--seconds takes a length above 0 and up to 3600";
+        *error = kSecondsError;
         return false;
       }
       line->options.seconds = number;
@@ -70,6 +87,11 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
     *error = "an input file and an output file are needed";
     return false;
   }
+  // Checked once the rate is known, wherever it stood on the line.
+  if (line->options.seconds > 0.0 && FramesFor(line->options.seconds, line->options.sampleRate) < 1) {
+    *error = kSecondsError;
+    return false;
+  }
   line->options.input = positional[0];
   line->output = positional[1];
   return true;
@@ -77,12 +99,23 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
 
 // The output can be created: its folder exists and takes a new file.
 bool CanWrite(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
   CAtomicFile probe;
   if (!probe.Open(path)) return false;
   probe.Abort();
   return true;
+}
+
+// Why the paths cannot be used, or empty. Nothing has opened either yet: a
+// FIFO would block the first read forever, and an output that is the input,
+// a device or a folder must never be replaced.
+std::string CheckPaths(const CommandLine& line) {
+  const char* input = line.options.input.c_str();
+  const char* output = line.output.c_str();
+  if (KindOfFile(input) == FileKind::Other) return line.options.input + ": not a regular file";
+  if (KindOfFile(output) == FileKind::Other) return line.output + ": not a regular file";
+  if (IsSameFile(input, output)) return line.output + ": is the input file";
+  if (!CanWrite(line.output)) return line.output + ": cannot be written";
+  return std::string();
 }
 
 // Shows progress once a render has taken longer than a second.
@@ -126,8 +159,9 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
     return RENDER_EXIT_BAD_INPUT;
   }
   // Checked first, so that a long render never ends in an unwritable file.
-  if (!CanWrite(line.output)) {
-    std::fprintf(messages, "%s: %s: cannot be written\n", kProgram, line.output.c_str());
+  const std::string pathError = CheckPaths(line);
+  if (!pathError.empty()) {
+    std::fprintf(messages, "%s: %s\n", kProgram, pathError.c_str());
     return RENDER_EXIT_BAD_INPUT;
   }
   CSongRenderer renderer;

@@ -16,6 +16,7 @@
 #include "audio/WavWriter.h"
 #include "instruments/Random15.h"
 #include "platform/Clock.h"
+#include "platform/FileKind.h"
 #include "platform/WaveOut.h"
 #include "sequencer/EngineTargets.h"
 #include "sequencer/MidiImport.h"
@@ -155,8 +156,11 @@ bool CSongRenderer::LoadInput(const RenderOptions& options, CRenderSlots& slots)
     }
     case InputKind::Song: {
       CSongFile song(midi, &clipboard, g_Transport, g_Engine, slots, &g_Sequencer);
-      if (!song.LoadSongFromPath(options.input.c_str()))
-        return Fail(RenderError::LoadFailed, options.input + ": the song does not load");
+      if (!song.LoadSongFromPath(options.input.c_str())) {
+        const std::string& reason = song.FailureReason();
+        return Fail(RenderError::LoadFailed,
+                    options.input + ": the song does not load" + (reason.empty() ? "" : ": " + reason));
+      }
       g_Transport.ReturnToZero();
       return true;
     }
@@ -196,6 +200,11 @@ bool CSongRenderer::Render(const RenderOptions& options) {
     return Fail(RenderError::BadOptions, "the rate must be 44100 or 22050");
   if (!std::isfinite(options.seconds) || options.seconds < 0.0 || options.seconds > kMaxSeconds)
     return Fail(RenderError::BadOptions, "the length in seconds must lie between 0 and 3600");
+  if (options.seconds > 0.0 && m_FixedFrames == 0)
+    return Fail(RenderError::BadOptions, "the length in seconds is shorter than one frame");
+  // Before anything opens it: reading a FIFO would wait forever.
+  if (KindOfFile(options.input.c_str()) == FileKind::Other)
+    return Fail(RenderError::CannotOpen, options.input + ": not a regular file");
   if (ClassifyInput(options.input) == InputKind::Missing)
     return Fail(RenderError::CannotOpen, options.input + ": cannot be opened");
   if (g_Engine.IsOpen()) return Fail(RenderError::NoEngine, "the audio engine is already in use");

@@ -1,5 +1,6 @@
 #include "app/Studio.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,8 @@
 #include "platform/InputMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramGlobals.h"
+#include "screens/GridHitAreas.h"
+#include "screens/LaneSource.h"
 #include "sequencer/EngineTargets.h"
 #include "sequencer/MidiImport.h"
 #include "sequencer/Sequencer.h"
@@ -39,6 +42,7 @@ namespace {
 constexpr int kChannelCount = 16;
 constexpr uint32_t kStatusMs = 1000;
 constexpr int kScreenCount = 5;
+constexpr int kVisibleTracks = 12;  // rows of the track list
 
 // Instruments report long work ("Working", the tuner's dots) at once.
 void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
@@ -162,6 +166,43 @@ void CStudio::ShowScreen(int screen) {
 
 void CStudio::RefreshScreen() { CurrentScreen().Show(); }
 
+void CStudio::SetChannelView(int first, int row) {
+  m_FirstTrack = std::clamp(first, 0, kChannelCount - kVisibleTracks);
+  m_CursorRow = std::clamp(row, 0, kVisibleTracks - 1);
+  g_CurrentChannel = m_FirstTrack + m_CursorRow;
+  RefreshScreen();
+}
+
+void CStudio::StepChannel(int delta) {
+  const int channel = g_CurrentChannel + delta;
+  if (channel < 0 || channel >= kChannelCount) return;
+  int first = m_FirstTrack;
+  if (channel < first) first = channel;
+  else if (channel >= first + kVisibleTracks) first = channel - kVisibleTracks + 1;
+  SetChannelView(first, channel - first);
+}
+
+void CStudio::ApplyTempo(int bpm) {
+  ApplySongTempo(bpm);
+  // The list's times and the running clock are both in ticks of the old tempo.
+  RebuildPlayList();
+  g_Transport.JumpTo(g_Transport.m_Position);
+}
+
+void CStudio::SelectLane(int source, int param) {
+  m_LaneSource = source;
+  m_LaneParam = param;
+  m_LaneSwitch = false;
+  m_LaneMinimum = 0.0f;
+  m_LaneMaximum = static_cast<float>(CGridHitAreas::kLaneMaxValue);
+  const ParamDesc* desc = param == LANE_VELOCITY ? nullptr
+                                                 : FindParam(CLaneSource::Owner(*this, g_CurrentChannel, source), param);
+  if (!desc) return;
+  m_LaneSwitch = desc->kind == PARAM_KIND_BUTTON;
+  m_LaneMinimum = desc->minimum;
+  m_LaneMaximum = desc->maximum;
+}
+
 void CStudio::HandleMessage(const Message& message) {
   switch (message.message) {
     case MSG_CLOSE:
@@ -222,7 +263,10 @@ void CStudio::Exit() {
   SetInstrumentStatusHandler(nullptr);
   SetSampleFileChooser(nullptr);
   SetReplaceQuestion(nullptr, nullptr);
-  WritePreferences(g_ProgramDir);
+  // There is no window left to show it in; the settings of this run are lost.
+  if (!WritePreferences(g_ProgramDir))
+    std::fprintf(stderr, "quavrion: the preferences could not be saved to %s/%s\n", g_ProgramDir,
+                 kPreferencesFileName);
 }
 
 bool CStudio::BeginDraw() { return m_Active && m_Window && m_Window->IsOpen() && m_Surface.BeginDraw(); }

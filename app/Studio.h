@@ -7,6 +7,7 @@
 #include "app/InputDispatcher.h"
 #include "app/LiveMidi.h"
 #include "app/LiveRecording.h"
+#include "app/StudioPageOwner.h"
 #include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
 #include "platform/MessageQueue.h"
@@ -67,6 +68,19 @@ public:
   // Enters the current screen's view again (after a view or channel change).
   void RefreshScreen();
   CScreen& CurrentScreen();
+  CTrackScreen& TrackScreen() { return m_TrackScreen; }
+  // The track list shows tracks first..first + 11 with the cursor on `row`;
+  // the current channel is first + row. The screen is entered again.
+  void SetChannelView(int first, int row);
+  // Moves the current channel by one, scrolling the track list when the
+  // cursor would leave it.
+  void StepChannel(int delta);
+  // A new tempo for the song; a playing song carries on at it from where it is.
+  void ApplyTempo(int bpm);
+  // The controller lane shows this parameter of this source (LANE_VELOCITY:
+  // the notes' velocities).
+  void SelectLane(int source, int param);
+  void ShowEditMenu(int x, int y) { m_Input.ShowEditMenu(x, y); }
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
@@ -87,6 +101,7 @@ public:
   CScreenSurface m_Surface;  // every frame is drawn into it
   CScreenToolbars m_Toolbars;
   CTransportCommands m_TransportCommands{m_Toolbars.m_Transport, *this};
+  CStudioPageOwner m_PageOwner{*this};
   CLiveRecording m_Recording;  // what is played live goes into the song
   CLiveMidi m_Midi;
 
@@ -107,8 +122,8 @@ private:
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
-  CTrackScreen m_TrackScreen{*this, m_Toolbars};
-  CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars};
+  CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
+  CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
   CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars};
   CMixerScreen m_MixerScreen{*this, m_Toolbars};
   CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};

@@ -1,6 +1,8 @@
-// The studio's frames: DrawFrame of each screen (target under 0.3 ms), and
-// the time from a tap on the screen selector to the presented frame that
-// shows the new screen (target under 5 ms). The studio runs headless on its
+// The studio's frames: DrawFrame of each screen (target under 0.3 ms), of the
+// track screen with a song of 100,000 notes and of the piano roll with 2,000
+// notes in its window (targets under 1 ms), and the time from a tap on the
+// screen selector to the presented frame that shows the new screen (target
+// under 5 ms). The studio runs headless on its
 // own thread, as in the tests; the work is timed on that thread.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,6 +21,9 @@
 #include "app/StudioMain.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/InputMessages.h"
+#include "platform/ProgramGlobals.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -134,4 +139,53 @@ void BM_TapToPresentedFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TapToPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Every track full of notes a sixteenth apart, in chords of `voices` notes
+// over the 24 pitches from 48 up (what the piano roll shows from there).
+void FillSong(int notesPerTrack, int voices) {
+  midi.ClearAll();
+  const int sixteenth = g_Transport.m_TicksPerStep * 2;
+  for (int track = 0; track < kTrackCount; ++track) {
+    for (int i = 0; i < notesPerTrack; ++i) {
+      const int start = (i / voices) * sixteenth;
+      midi.AddNote(track, 48 + (i % voices + track) % 24, start, start + sixteenth, 64 + i % 60);
+    }
+    midi.SortNotes(track);
+  }
+  g_Transport.ApplySongEnd(notesPerTrack / voices * sixteenth);
+}
+
+// Screen, notes per track, notes per chord; the view in the song's middle.
+void BM_DrawFrameOfABigSong(benchmark::State& state) {
+  const int screen = static_cast<int>(state.range(0));
+  const int notes = static_cast<int>(state.range(1)), voices = static_cast<int>(state.range(2));
+  BenchStudio& studio = Studio();
+  int visible = 0;
+  studio.Run([&] {
+    FillSong(notes, voices);
+    g_CurrentChannel = 0;
+    g_Studio.m_TopPitch = 48;
+    g_Studio.ShowScreen(screen);
+    g_Transport.SetViewStart(g_Transport.m_SongEnd / 2);
+    int first = 0;
+    midi.FindNotesInRange(0, g_Transport.m_ViewStart, g_Transport.m_ViewStart + g_Transport.m_VisibleTicks, false,
+                          &first, &visible);
+  });
+  state.counters["notes_in_window"] = visible;
+  for (auto _ : state) {
+    double seconds = 0;
+    studio.Run([&] {
+      auto start = Clock::now();
+      for (int i = 0; i < 100; ++i) g_Studio.DrawFrame();
+      seconds = std::chrono::duration<double>(Clock::now() - start).count() / 100;
+    });
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_DrawFrameOfABigSong)
+    ->Args({SCREEN_TRACKS, 6250, 1})
+    ->Args({SCREEN_PIANO_ROLL, 6250, 59})
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Settings.h"
+#include "platform/AtomicFile.h"
 
 double NoteFrequency(int note, double transpose) {
   double tune = g_Settings.m_MasterTune.load(std::memory_order_relaxed);
@@ -10,3 +11,11 @@ double NoteFrequency(int note, double transpose) {
 }
 
 unsigned NoteFrequencyInt(int note) { return static_cast<unsigned>(NoteFrequency(note, 0.0)); }
+
+bool CInstrument::SavePatchFile(const char* path) {
+  if (!path) return false;
+  CAtomicFile output;
+  FILE* file = output.Open(path);
+  if (!file || !Save(file)) return false;  // the destructor drops the new file
+  return output.Commit();
+}

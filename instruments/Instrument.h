@@ -73,6 +73,9 @@ public:
     (void)file;
     return true;
   }
+  // The body as a patch file at `path`, written whole or not at all: a new
+  // file renamed over the old one, which a failed write leaves untouched.
+  bool SavePatchFile(const char* path);
 
   int m_SampleRate = 44100;
   int m_Sounding = 0;  // voice slots in use after the last Render

@@ -87,6 +87,7 @@ bool CSample::LoadWavData(CWavSource& source, const WavFormat& format, const Wav
     CMsAdpcmDecoder decoder;
     if (format.formatTag != WAVE_FORMAT_MS_ADPCM || !decoder.Setup(format)) return false;
     length = decoder.DecodedSamples(size);
+    if (length == 0 || length > kMaxWavSamples) return false;
     uint64_t wholeBlocks = size - size % format.blockAlign;
     block = NewBlock(length);
     auto* coded = new (std::nothrow) uint8_t[block ? wholeBlocks : 0];
@@ -100,7 +101,7 @@ bool CSample::LoadWavData(CWavSource& source, const WavFormat& format, const Wav
   } else {
     length = format.bitsPerSample == 16 ? size / 2 : size;
     uint64_t bytes = format.bitsPerSample == 16 ? length * 2 : length;
-    if (length == 0 || length > UINT32_MAX) return false;
+    if (length == 0 || length > kMaxWavSamples) return false;
     if (inPlace) {
       m_Data = const_cast<int16_t*>(reinterpret_cast<const int16_t*>(inPlace));
       m_Length = static_cast<unsigned>(length);

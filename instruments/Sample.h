@@ -30,6 +30,11 @@ enum class SampleRecordResult {
 // loads into a spare CSample and exchanges it with Swap under the lock.
 class CSample {
 public:
+  // The most samples a WAV file may give (all channels counted): 128 MB of
+  // 16-bit data, 25 minutes of mono at 44100 Hz. Larger files are refused
+  // before anything is allocated; MS ADPCM decodes to four times its size.
+  static constexpr uint64_t kMaxWavSamples = uint64_t{1} << 26;
+
   CSample() = default;
   virtual ~CSample();
   CSample(const CSample&) = delete;

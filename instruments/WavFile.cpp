@@ -85,7 +85,9 @@ bool ReadWavFormat(CWavSource& source, const WavChunk& chunk, WavFormat* format)
   format->bytesPerSecond = GetU32(body + 8);
   format->blockAlign = GetU16(body + 12);
   format->bitsPerSample = GetU16(body + 14);
-  if (format->channels == 0 || format->blockAlign == 0) return false;
+  // Mono or stereo only: the mix-down averages pairs of samples, which would
+  // blend the frames of a file with more channels into noise.
+  if (format->channels == 0 || format->channels > WAV_MAX_CHANNELS || format->blockAlign == 0) return false;
   if (format->sampleRate < WAV_MIN_RATE || format->sampleRate > WAV_MAX_RATE) return false;
   switch (format->bitsPerSample) {
     case 8:

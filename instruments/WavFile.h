@@ -16,6 +16,7 @@ constexpr uint64_t WAV_FIRST_CHUNK = 12;
 // Rates a sample may carry; the sample record refuses any other.
 constexpr uint32_t WAV_MIN_RATE = 1000;
 constexpr uint32_t WAV_MAX_RATE = 192000;
+constexpr uint16_t WAV_MAX_CHANNELS = 2;
 
 struct WavFormat {
   uint16_t formatTag = 0;
@@ -77,7 +78,7 @@ bool NextWavChunk(CWavSource& source, uint64_t* pos, WavChunk* chunk);
 // Walks from *pos to the first chunk called `name`; *pos ends past it.
 bool FindWavChunk(CWavSource& source, uint64_t* pos, const char* name, WavChunk* chunk);
 // Parses a format chunk and refuses what cannot be played: a short header,
-// 0 channels, a rate outside WAV_MIN_RATE..WAV_MAX_RATE, a block align of 0,
+// 0 or more than 2 channels, a rate outside WAV_MIN_RATE..WAV_MAX_RATE, a block align of 0,
 // bits other than 4, 8 and 16, 4 bits in anything but MS ADPCM, and an
 // ADPCM extension that is cut short or has other than 7 coefficient pairs.
 bool ReadWavFormat(CWavSource& source, const WavChunk& chunk, WavFormat* format);

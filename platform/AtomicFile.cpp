@@ -2,15 +2,23 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
+
+#include "platform/TempFileRegistry.h"
 
 namespace {
 std::atomic<long> g_FailAfter{-1};
+std::atomic<unsigned> g_NameCounter{0};
+
+constexpr int kMaxLinkHops = 40;   // as the kernel's own limit for a path
+constexpr int kNameAttempts = 100;  // temporary names tried before giving up
+constexpr unsigned kNewFileMode = 0666;  // less the umask, as any program creates files
+constexpr unsigned kPermissionBits = 0777;
 
 // A stream over the descriptor that refuses writes past the test's limit.
 struct LimitedStream {
@@ -46,6 +54,52 @@ int LimitedSeek(void* cookie, off64_t* offset, int whence) {
 ssize_t LimitedRead(void* cookie, char* data, size_t size) {
   return read(static_cast<LimitedStream*>(cookie)->descriptor, data, size);
 }
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// `path` with its symbolic links followed to the file they reach (which
+// need not exist yet); empty for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
+    ssize_t length = readlink(path.c_str(), &target[0], target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return std::string();
+    target.resize(static_cast<size_t>(length));
+    path = target[0] == '/' ? target : FolderOf(path) + "/" + target;
+  }
+  return std::string();
+}
+
+// A name no other writer uses at this moment: pid, a counter and the clock.
+std::string TemporaryName(const std::string& path) {
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  unsigned long long seed = (static_cast<unsigned long long>(getpid()) << 32) ^
+                            (static_cast<unsigned long long>(now.tv_nsec) * 2654435761ull) ^ g_NameCounter.fetch_add(1);
+  std::string name = path + ".tmp-";
+  for (int i = 0; i < 6; ++i) {
+    name += kDigits[seed % 36];
+    seed /= 36;
+  }
+  return name;
+}
+
+// Makes what the rename has done permanent: the folder's entry lives in the
+// folder, not in the file. File systems that cannot sync a folder say EINVAL.
+bool SyncFolder(const std::string& path) {
+  int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  bool ok = fsync(folder) == 0 || errno == EINVAL;
+  close(folder);
+  return ok;
+}
 }  // namespace
 
 void CAtomicFile::FailWritesAfterForTesting(long bytes) { g_FailAfter.store(bytes); }
@@ -54,18 +108,38 @@ CAtomicFile::~CAtomicFile() { Abort(); }
 
 FILE* CAtomicFile::Open(const std::string& path) {
   Abort();
-  m_Path = path;
-  std::vector<char> name(path.begin(), path.end());
-  const char suffix[] = ".tmp-XXXXXX";
-  name.insert(name.end(), suffix, suffix + sizeof(suffix));  // includes the terminator
-  m_Descriptor = mkstemp(name.data());
-  if (m_Descriptor < 0) return nullptr;
-  m_TempPath = name.data();
-  fchmod(m_Descriptor, 0644);
+  m_Path = FollowLinks(path);
+  if (m_Path.empty()) return nullptr;
+  struct stat old;
+  const bool exists = stat(m_Path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return nullptr;
+  if (!CreateTemporary(exists ? (old.st_mode & kPermissionBits) : kNewFileMode, exists)) return nullptr;
   cookie_io_functions_t functions{LimitedRead, LimitedWrite, LimitedSeek, LimitedClose};
   m_File = fopencookie(new LimitedStream{m_Descriptor, 0}, "w+", functions);
   if (!m_File) Abort();
   return m_File;
+}
+
+bool CAtomicFile::CreateTemporary(unsigned mode, bool exactMode) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = TemporaryName(m_Path);
+    // Known to the signal handler before it exists, so no moment is left in
+    // which a signal could strand it.
+    m_CleanupSlot = CTempFileRegistry::Add(name.c_str());
+    m_Descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (m_Descriptor < 0) {
+      const int error = errno;
+      CTempFileRegistry::Remove(m_CleanupSlot);
+      m_CleanupSlot = -1;
+      if (error == EEXIST) continue;
+      return false;
+    }
+    m_TempPath = name;
+    // The umask applies to a first save only; a replaced file keeps its bits.
+    if (exactMode) fchmod(m_Descriptor, mode);
+    return true;
+  }
+  return false;
 }
 
 bool CAtomicFile::Commit() {
@@ -78,8 +152,10 @@ bool CAtomicFile::Commit() {
   m_Descriptor = -1;
   ok = ok && rename(m_TempPath.c_str(), m_Path.c_str()) == 0;
   if (!ok) unlink(m_TempPath.c_str());
+  CTempFileRegistry::Remove(m_CleanupSlot);
+  m_CleanupSlot = -1;
   m_TempPath.clear();
-  return ok;
+  return ok && SyncFolder(m_Path);
 }
 
 void CAtomicFile::Abort() {
@@ -88,5 +164,7 @@ void CAtomicFile::Abort() {
   if (m_Descriptor >= 0) close(m_Descriptor);
   m_Descriptor = -1;
   if (!m_TempPath.empty()) unlink(m_TempPath.c_str());
+  CTempFileRegistry::Remove(m_CleanupSlot);
+  m_CleanupSlot = -1;
   m_TempPath.clear();
 }

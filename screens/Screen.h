@@ -2,6 +2,7 @@
 
 class CSurface;
 class CToolbar;
+class CWidgetList;
 struct CScreenToolbars;
 struct CStudioView;
 
@@ -18,6 +19,8 @@ public:
   virtual void Draw(CSurface& surface) = 0;
   // The toolbar the screen draws and the dispatcher picks from.
   virtual CToolbar& Toolbar() = 0;
+  // The widgets the screen shows and the stylus reaches first; null for none.
+  virtual CWidgetList* Widgets() { return nullptr; }
 
 protected:
   CStudioView& m_View;

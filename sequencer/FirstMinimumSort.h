@@ -40,11 +40,16 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
   while (leaves < count) leaves <<= 1;
   constexpr int kNone = -1;
   std::vector<int> tree(static_cast<size_t>(leaves) * 2, kNone);
+  // The keys side by side, swapped with their records: the comparisons then
+  // stay in one array instead of reaching into every record.
+  using Key = decltype(keyOf(items[0]));
+  std::vector<Key> keys(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) keys[static_cast<size_t>(i)] = keyOf(items[i]);
   auto better = [&](int a, int b) {
     if (a == kNone) return b;
     if (b == kNone) return a;
-    auto ka = keyOf(items[a]);
-    auto kb = keyOf(items[b]);
+    const Key ka = keys[static_cast<size_t>(a)];
+    const Key kb = keys[static_cast<size_t>(b)];
     if (kb < ka) return b;
     if (ka < kb) return a;
     return a < b ? a : b;
@@ -61,6 +66,7 @@ void FirstMinimumSort(Record** items, int count, KeyOf keyOf) {
     int first = tree[1];
     if (first != i) {
       std::swap(items[i], items[first]);
+      std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(first)]);
       update(first, true);
     }
     update(i, false);

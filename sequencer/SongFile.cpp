@@ -173,9 +173,9 @@ namespace {
 class SongReader {
 public:
   SongReader(FILE* file, uint64_t fileBytes, CTrackSet& song, CTrackSet* clipboard, CTransport& transport,
-             CAudioEngine& engine, CSongSlots& slots)
+             CAudioEngine& engine, CSongSlots& slots, std::string& failure)
       : m_File(file), m_FileBytes(fileBytes), m_Song(song), m_Clipboard(clipboard), m_Transport(transport),
-        m_Engine(engine), m_Slots(slots) {}
+        m_Engine(engine), m_Slots(slots), m_Failure(failure) {}
 
   // Reads the length field of the chunk that starts here; false when the
   // length cannot count itself or points past the end of the file.
@@ -207,6 +207,12 @@ private:
     if (!ReadU8(m_File, &index) || !ReadI32(m_File, count) || *count < 0) return false;
     return static_cast<uint64_t>(*count) * recordBytes <= ChunkBytesLeft();
   }
+  // The records of all 16 tracks of the chunk that starts here, counted
+  // without reading them (the position is restored); false for a count the
+  // chunk cannot hold.
+  bool CountRecords(int recordBytes, uint64_t* total);
+  // Refuses, with the reason, a chunk that would take the song past `limit`.
+  bool WithinLimit(int recordBytes, uint64_t held, int limit, const char* what);
   bool ReadNote(int track);
   bool ReadController(int track);
   bool LoadInstrument(int channel, int type);
@@ -219,7 +225,29 @@ private:
   CTransport& m_Transport;
   CAudioEngine& m_Engine;
   CSongSlots& m_Slots;
+  std::string& m_Failure;
 };
+
+bool SongReader::CountRecords(int recordBytes, uint64_t* total) {
+  const long start = ftell(m_File);
+  bool ok = start >= 0;
+  *total = 0;
+  for (int t = 0; t < kChannels && ok; ++t) {
+    int32_t count = 0;
+    ok = ReadCount(recordBytes, &count) &&
+         fseek(m_File, static_cast<long>(count) * recordBytes, SEEK_CUR) == 0;
+    *total += static_cast<uint64_t>(count);
+  }
+  return fseek(m_File, start, SEEK_SET) == 0 && ok;
+}
+
+bool SongReader::WithinLimit(int recordBytes, uint64_t held, int limit, const char* what) {
+  uint64_t total = 0;
+  if (!CountRecords(recordBytes, &total)) return false;
+  if (held + total <= static_cast<uint64_t>(limit)) return true;
+  m_Failure = "more than " + std::to_string(limit) + " " + what + " (the most a song holds)";
+  return false;
+}
 
 bool SongReader::ReadTransport() {
   int32_t tempo = 0, beats = 0, steps = 0;
@@ -261,7 +289,8 @@ bool SongReader::ReadNote(int track) {
 
 bool SongReader::ReadNotes() {
   m_Song.SetResolution(m_Transport.m_TicksPerStep);
-  if (!BeginChunk()) return false;
+  // Refused before anything is cleared: the song in memory stays as it was.
+  if (!BeginChunk() || !WithinLimit(kNoteBytes, 0, CTrackSet::kMaxSongNotes, "notes")) return false;
   m_Song.ClearAll();
   for (int t = 0; t < kChannels; ++t) {
     int32_t count = 0;
@@ -282,16 +311,21 @@ bool SongReader::ReadController(int track) {
     return false;
   if (value > kMaxControllerValue) value = kMaxControllerValue;
   int tick = static_cast<int>(position) * m_Song.m_Resolution;
-  return m_Song.SetController(track, param, target, tick, value) != nullptr;
+  return m_Song.AppendController(track, param, target, tick, value) != nullptr;
 }
 
 bool SongReader::ReadControllers() {
-  if (!BeginChunk()) return false;
+  const uint64_t held = static_cast<uint64_t>(m_Song.TotalControllers());
+  if (!BeginChunk() || !WithinLimit(kControllerBytes, held, CTrackSet::kMaxSongControllers, "controller points"))
+    return false;
   for (int t = 0; t < kChannels; ++t) {
     int32_t count = 0;
     if (!ReadCount(kControllerBytes, &count)) return false;
-    for (int32_t i = 0; i < count; ++i)
-      if (!ReadController(t)) return false;
+    bool ok = true;
+    for (int32_t i = 0; i < count && ok; ++i) ok = ReadController(t);
+    // Ordered once per track, also when a point failed: the points read stay.
+    m_Song.OrderControllers(t);
+    if (!ok) return false;
   }
   return true;
 }
@@ -369,7 +403,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* data) {
 }  // namespace
 
 bool CSongFile::LoadFromStream(FILE* file, uint64_t fileBytes) {
-  SongReader reader(file, fileBytes, m_Song, m_Clipboard, m_Transport, m_Engine, m_Slots);
+  SongReader reader(file, fileBytes, m_Song, m_Clipboard, m_Transport, m_Engine, m_Slots, m_Failure);
   for (;;) {
     uint8_t tag = 0;
     if (!ReadU8(file, &tag)) return false;  // the file ended before its end tag
@@ -390,6 +424,7 @@ bool CSongFile::LoadFromStream(FILE* file, uint64_t fileBytes) {
 }
 
 bool CSongFile::LoadSongFromPath(const char* path) {
+  m_Failure.clear();
   m_Engine.SetSolo(0);
   std::vector<uint8_t> data;
   if (!path || !ReadWholeFile(path, &data)) return false;

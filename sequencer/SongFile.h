@@ -38,6 +38,10 @@ public:
   // failing chunk stays in place.
   bool LoadSongFromPath(const char* path);
 
+  // Why the last load failed, when there is more to say than that the file
+  // is damaged (a song with more notes than a song may hold); else empty.
+  const std::string& FailureReason() const { return m_Failure; }
+
   // Song files larger than this are refused before anything is read.
   static constexpr long kMaxFileBytes = 512L * 1024 * 1024;
 
@@ -51,4 +55,5 @@ private:
   CAudioEngine& m_Engine;
   CSongSlots& m_Slots;
   CSequencer* m_Sequencer;
+  std::string m_Failure;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "sequencer/FirstMinimumSort.h"
@@ -12,12 +13,14 @@ CTrackSet clipboard;
 
 namespace {
 
-// Grows a pointer array by one growth step: a new cleared array, the pointers
-// copied, the old one freed. False (and nothing changed) without memory.
+// Grows a pointer array by its own size (at least one growth step): a new
+// cleared array, the pointers copied, the old one freed. False (and nothing
+// changed) without memory.
 template <typename Record>
 bool GrowArray(Record**& array, int& capacity, int count) {
-  if (capacity > INT32_MAX - CTrackSet::kArrayGrowth) return false;
-  int grown = capacity + CTrackSet::kArrayGrowth;
+  const int step = std::max(capacity, CTrackSet::kArrayGrowth);
+  if (capacity > INT32_MAX - step) return false;
+  int grown = capacity + step;
   Record** fresh = new (std::nothrow) Record*[grown]();
   if (!fresh) return false;
   if (count > 0) std::copy(array, array + count, fresh);
@@ -106,7 +109,7 @@ void CTrackSet::SetResolution(int resolution) {
 }
 
 NoteRecord* CTrackSet::AddNote(int track, int pitch, int start, int end, int velocity) {
-  if (!ValidTrack(track) || start < 0) return nullptr;
+  if (!ValidTrack(track) || start < 0 || TotalNotes() >= kMaxSongNotes) return nullptr;
   int& count = m_NoteCount[track];
   if (count == m_NoteCapacity[track] && !GrowArray(m_Notes[track], m_NoteCapacity[track], count)) {
     return nullptr;
@@ -163,6 +166,13 @@ void CTrackSet::SortControllers(int track) {
                    [](const ControllerRecord* c) { return c->m_Position; });
 }
 
+int CTrackSet::FirstNoteFrom(int track, int64_t tick) const {
+  NoteRecord* const* begin = m_Notes[track];
+  NoteRecord* const* end = begin + m_NoteCount[track];
+  auto before = [](const NoteRecord* n, int64_t t) { return static_cast<int64_t>(n->m_Start) < t; };
+  return static_cast<int>(std::lower_bound(begin, end, tick, before) - begin);
+}
+
 int CTrackSet::FirstControllerAt(int track, int position) const {
   ControllerRecord* const* begin = m_Controllers[track];
   ControllerRecord* const* end = begin + m_ControllerCount[track];
@@ -188,6 +198,17 @@ ControllerRecord* CTrackSet::SetController(int track, int param, int target, int
     existing->m_Value = static_cast<uint8_t>(value);
     return existing;
   }
+  ControllerRecord* point = AppendController(track, param, target, tick, value);
+  if (!point) return nullptr;
+  // The points were in order before (the lookups above rely on it), so a point
+  // at or after the last one leaves them in order: sorting would change nothing.
+  const int count = m_ControllerCount[track];
+  if (count > 1 && m_Controllers[track][count - 2]->m_Position > point->m_Position) SortControllers(track);
+  return point;
+}
+
+ControllerRecord* CTrackSet::AppendController(int track, int param, int target, int tick, int value) {
+  if (!ValidTrack(track) || TotalControllers() >= kMaxSongControllers) return nullptr;
   int& count = m_ControllerCount[track];
   if (count == m_ControllerCapacity[track] &&
       !GrowArray(m_Controllers[track], m_ControllerCapacity[track], count)) {
@@ -195,16 +216,52 @@ ControllerRecord* CTrackSet::SetController(int track, int param, int target, int
   }
   ControllerRecord* point = new (std::nothrow) ControllerRecord();
   if (!point) return nullptr;
-  point->m_Position = static_cast<uint16_t>(position);
+  point->m_Position = static_cast<uint16_t>(std::clamp(tick / m_Resolution, 0, kMaxControllerPosition));
   point->m_Param = static_cast<uint8_t>(param);
   point->m_Target = static_cast<uint8_t>(target);
   point->m_Value = static_cast<uint8_t>(value);
   point->m_CtlFlags = 0;
   m_Controllers[track][count++] = point;
-  // The points were in order before (the lookups above rely on it), so a point
-  // at or after the last one leaves them in order: sorting would change nothing.
-  if (count > 1 && m_Controllers[track][count - 2]->m_Position > point->m_Position) SortControllers(track);
   return point;
+}
+
+void CTrackSet::OrderControllers(int track) {
+  if (!ValidTrack(track)) return;
+  ControllerRecord** points = m_Controllers[track];
+  int& count = m_ControllerCount[track];
+  // Equal points found by sorting (key, index) pairs: within a run of one key
+  // the lowest index is the point SetController would have kept, the highest
+  // the value it would have ended with.
+  std::vector<uint64_t> keys(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const ControllerRecord* c = points[i];
+    const uint64_t key = (uint64_t{c->m_Position} << 16) | (uint64_t{c->m_Param} << 8) | c->m_Target;
+    keys[static_cast<size_t>(i)] = (key << 32) | static_cast<uint32_t>(i);
+  }
+  std::sort(keys.begin(), keys.end());
+  bool merged = false;
+  for (size_t run = 0; run < keys.size();) {
+    size_t end = run + 1;
+    while (end < keys.size() && (keys[end] >> 32) == (keys[run] >> 32)) ++end;
+    if (end - run > 1) {
+      ControllerRecord* kept = points[static_cast<uint32_t>(keys[run])];
+      kept->m_Value = points[static_cast<uint32_t>(keys[end - 1])]->m_Value;
+      for (size_t i = run + 1; i < end; ++i) {
+        const uint32_t index = static_cast<uint32_t>(keys[i]);
+        delete points[index];
+        points[index] = nullptr;
+      }
+      merged = true;
+    }
+    run = end;
+  }
+  if (merged) {
+    ControllerRecord** end = std::remove(points, points + count, nullptr);
+    const int kept = static_cast<int>(end - points);
+    std::fill(points + kept, points + count, nullptr);
+    count = kept;
+  }
+  SortControllers(track);
 }
 
 bool CTrackSet::DeleteController(int track, int param, int target, int tick) {
@@ -244,6 +301,18 @@ void CTrackSet::SetTrackName(int track, const char* text) {
   if (!copy) return;
   std::memcpy(copy, text, size);
   m_TrackName[track] = copy;
+}
+
+int CTrackSet::TotalNotes() const {
+  int total = 0;
+  for (int t = 0; t < kTrackCount; ++t) total += m_NoteCount[t];
+  return total;
+}
+
+int CTrackSet::TotalControllers() const {
+  int total = 0;
+  for (int t = 0; t < kTrackCount; ++t) total += m_ControllerCount[t];
+  return total;
 }
 
 int CTrackSet::CountTracksWithNotes() const {
@@ -308,16 +377,21 @@ int CTrackSet::SelectControllers(int track, int fromTick, int toTick, int param,
   return selected;
 }
 
+// Notes are ordered by start and none is longer than kMaxLength, so the
+// first match lies at or after the first note that starts kMaxLength before
+// the range (by start: at the range): a halving search finds where to begin.
 bool CTrackSet::FindNotesInRange(int track, int fromTick, int toTick, bool byStart, int* first,
                                  int* count) const {
   if (!ValidTrack(track)) return false;
   NoteRecord* const* notes = m_Notes[track];
-  int total = m_NoteCount[track];
+  const int total = m_NoteCount[track];
+  const int64_t earliest = byStart ? fromTick : static_cast<int64_t>(fromTick) - kMaxLength;
   int found = -1;
-  for (int i = 0; i < total && found < 0; ++i) {
+  for (int i = FirstNoteFrom(track, earliest); i < total && found < 0; ++i) {
     int64_t start = notes[i]->m_Start;
+    if (start >= toTick) break;
     int64_t end = start + notes[i]->m_Length;
-    bool hit = byStart ? (start >= fromTick && start < toTick) : (start < toTick && end >= fromTick);
+    bool hit = byStart ? start >= fromTick : end >= fromTick;
     if (hit) found = i;
   }
   if (found < 0) return false;
@@ -330,15 +404,11 @@ bool CTrackSet::FindNotesInRange(int track, int fromTick, int toTick, bool bySta
 
 bool CTrackSet::FindControllersInRange(int track, int fromStep, int toStep, int* first, int* count) const {
   if (!ValidTrack(track)) return false;
-  for (int i = 0; i < m_ControllerCount[track]; ++i) {
-    int position = m_Controllers[track][i]->m_Position;
-    if (position >= fromStep && position < toStep) {
-      *first = i;
-      *count = m_ControllerCount[track] - i;
-      return true;
-    }
-  }
-  return false;
+  int i = FirstControllerAt(track, fromStep);
+  if (i >= m_ControllerCount[track] || m_Controllers[track][i]->m_Position >= toStep) return false;
+  *first = i;
+  *count = m_ControllerCount[track] - i;
+  return true;
 }
 
 NoteRecord* CTrackSet::HitTestNote(int track, int pitch, int tick, int grace, int* hitFlags) const {

@@ -14,8 +14,15 @@ constexpr int kTrackCount = 16;
 // mixing thread reads the event list built from it, never the tracks.
 class CTrackSet {
 public:
-  static constexpr int kArrayGrowth = 1024;  // entries per growth step
+  // Arrays start with this many entries and grow by at least as many, and by
+  // their own size once larger, so that filling a track costs linear time.
+  static constexpr int kArrayGrowth = 1024;
   static constexpr uint32_t kMaxLength = 65535;  // ticks; a note's length is 16 bits
+  // Notes and controller points a song holds at most, over all its tracks:
+  // about 64 and 40 bytes each in memory, so a full song stays near 200 MB.
+  // Song files and MIDI files that hold more are refused.
+  static constexpr int kMaxSongNotes = 2000000;
+  static constexpr int kMaxSongControllers = 2000000;
 
   CTrackSet() = default;
   ~CTrackSet();
@@ -28,6 +35,7 @@ public:
   // New ticks per step: every note's ticks are recomputed from its steps.
   void SetResolution(int resolution);
 
+  // Null without memory or once the song holds kMaxSongNotes notes.
   NoteRecord* AddNote(int track, int pitch, int start, int end, int velocity);
   bool DeleteNoteAt(int track, int index);
   bool DeleteNote(int track, NoteRecord* note);
@@ -39,6 +47,16 @@ public:
   // Index + 1 of the point with that parameter, target and position, or 0.
   int FindController(int track, int param, int target, int position) const;
   ControllerRecord* SetController(int track, int param, int target, int tick, int value);
+  // For loading many points: appends a point as SetController would, but
+  // neither merges it with an equal one nor orders the track, so that a lane
+  // that arrives out of order is sorted once (sorting after each point would
+  // take quadratic time). OrderControllers must follow before the track is
+  // used. Null without memory or once the song holds kMaxSongControllers points.
+  ControllerRecord* AppendController(int track, int param, int target, int tick, int value);
+  // Merges points with the same parameter, target and position (the first
+  // keeps its place and takes the last one's value, as SetController would
+  // have done point by point) and orders the track by position.
+  void OrderControllers(int track);
   bool DeleteController(int track, int param, int target, int tick);
   void DeleteControllers(int track);
   bool HasControllers(int track) const;
@@ -47,6 +65,8 @@ public:
   void ClearAll();
   void SetTrackName(int track, const char* text);
   int CountTracksWithNotes() const;
+  int TotalNotes() const;
+  int TotalControllers() const;
 
   // Cursor starts at 0; each call returns the next selected record at or
   // after it (or null) and leaves the cursor just past it.
@@ -88,6 +108,8 @@ public:
 
 private:
   void QuantizeNote(NoteRecord* note, int grid);
+  // The index of the first note starting at or after tick (the array is ordered by start).
+  int FirstNoteFrom(int track, int64_t tick) const;
   // The index where points at `position` begin (the array is ordered by position).
   int FirstControllerAt(int track, int position) const;
 };

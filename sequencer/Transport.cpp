@@ -159,13 +159,23 @@ void CTransport::Locate(int ticks) {
   m_Position = ticks;
   if (m_Follow) {
     int viewStart = m_ViewStart;
-    if (static_cast<int64_t>(ticks) - viewStart > m_VisibleTicks) {
-      m_ViewStart = ticks - m_VisibleTicks;
+    // The playhead stays on the window's last column, not just past it.
+    if (static_cast<int64_t>(ticks) - viewStart >= m_VisibleTicks) {
+      m_ViewStart = ticks - m_VisibleTicks + 1;
     } else if (ticks < viewStart) {
       m_ViewStart = ticks;
     }
   }
   UpdatePlayheadX();
+}
+
+void CTransport::JumpTo(int ticks) {
+  Locate(ticks);
+  if (m_Running) {
+    m_StartTime = TickDifference(Now(), ticks);
+    m_LastBeat = -1;
+  }
+  RequestSeek();
 }
 
 void CTransport::SetViewStart(int ticks) {

@@ -71,6 +71,9 @@ public:
   void SetMarker(int which, int ticks);
   int HitMarker(int x) const;
   void Locate(int ticks);
+  // The user moved the play position: while the clock runs it carries on
+  // from there, and the events are sought again.
+  void JumpTo(int ticks);
   void SetViewStart(int ticks);
   void ScrollRight();
   void ScrollLeft();

@@ -7,6 +7,14 @@
 #include "gfx/Colour.h"
 #include "platform/InputMessages.h"
 
+int CValueDialog::AskNumber(CScreenSurface& screen, const Setup& setup, int* valueInOut) {
+  if (!valueInOut) return kCancel;
+  CValueDialog dialog(screen, setup, std::to_string(*valueInOut));
+  if (!dialog.Run() || dialog.Result() != kOk) return kCancel;
+  *valueInOut = dialog.Value();
+  return kOk;
+}
+
 CValueDialog::CValueDialog(CScreenSurface& screen, const Setup& setup, const std::string& initial)
     : CDrawnDialog(screen), m_Setup(setup), m_Field(setup.maxChars, setup.number) {
   m_Field.SetRect(kFieldRect);

@@ -32,6 +32,10 @@ public:
 
   CValueDialog(CScreenSurface& screen, const Setup& setup, const std::string& initial);
 
+  // Asks for a number opening with *valueInOut; kOk writes the accepted
+  // value, kCancel (also when the window closes) leaves it unchanged.
+  static int AskNumber(CScreenSurface& screen, const Setup& setup, int* valueInOut);
+
   // kOk or kCancel; kCancel until OK was accepted.
   int Result() const { return m_Result; }
   const std::string& Text() const { return m_Field.Text(); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/ChannelSlotTable.h"
@@ -382,6 +384,18 @@ TEST_F(SongRendererTest, BadInputFailsWithOneLineAndExitTwoLeavingNoOutput) {
   std::string cut = MakeFile("cut.song", bytes);
   std::string text = MakeFile("notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'});
   std::string badMidi = MakeFile("bad.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0});
+  // Paths that are not regular files: a FIFO would block the first read
+  // forever, and the input itself or a device must never be overwritten.
+  const std::string fifo = Path("pipe"), folder = Path("folder"), device = Path("null");
+  const std::string link = Path("link.song"), hard = Path("hard.song");
+  remove(fifo.c_str());
+  remove(link.c_str());
+  remove(hard.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  mkdir(folder.c_str(), 0755);
+  ASSERT_EQ(symlink(song.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::link(song.c_str(), hard.c_str()), 0);
+  const bool haveDevice = Exists(device) || mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
   struct Case {
     std::vector<std::string> args;
     std::string output, says;
@@ -391,14 +405,36 @@ TEST_F(SongRendererTest, BadInputFailsWithOneLineAndExitTwoLeavingNoOutput) {
       {{cut}, Path("out.wav"), "the song does not load"},
       {{badMidi}, Path("out.wav"), "the MIDI file cannot be read"},
       {{song}, Path("no-such-folder/out.wav"), "cannot be written"},
-      {{song}, m_Dir, "cannot be written"},
+      {{song}, m_Dir, "not a regular file"},
       {{"--rate", "48000", song}, Path("out.wav"), "--rate"},
       {{"--seconds", "-1", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "1e-300", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "0x10", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "1e1", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "inf", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "+2", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", " 2", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "1.2.3", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", ".", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "0.00001", song}, Path("out.wav"), "--seconds"},  // 0.44 frames
+      {{"--seconds", "0.00002", "--rate", "22050", song}, Path("out.wav"), "--seconds"},
+      {{"--seconds", "3600.5", song}, Path("out.wav"), "--seconds"},
+      {{"--rate", "4.41e4", song}, Path("out.wav"), "--rate"},
+      {{fifo}, Path("out.wav"), "not a regular file"},
+      {{folder}, Path("out.wav"), "not a regular file"},
+      {{song}, fifo, "not a regular file"},
+      {{song}, folder, "not a regular file"},
+      {{song}, song, "is the input file"},
+      {{song}, link, "is the input file"},
+      {{link}, hard, "is the input file"},
       {{"--loud", song}, Path("out.wav"), "unknown option"},
       {{song}, "", "an input file and an output file are needed"},
   };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  if (haveDevice) all.push_back({{song}, device, "not a regular file"});
+  const std::vector<uint8_t> songBytes = ReadBytes(song);
   remove(Path("out.wav").c_str());  // from an earlier run
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     std::vector<std::string> args = c.args;
     if (!c.output.empty()) args.push_back(c.output);
     EXPECT_EQ(Run(args), RENDER_EXIT_BAD_INPUT) << c.says;
@@ -406,11 +442,22 @@ TEST_F(SongRendererTest, BadInputFailsWithOneLineAndExitTwoLeavingNoOutput) {
     EXPECT_EQ(std::count(m_Messages.begin(), m_Messages.end(), '\n'), 1) << m_Messages;
     EXPECT_FALSE(Exists(Path("out.wav"))) << c.says;
   }
-  // No temporary output was left behind either.
-  DIR* folder = opendir(m_Dir.c_str());
-  ASSERT_NE(folder, nullptr);
-  while (dirent* entry = readdir(folder)) EXPECT_EQ(std::strstr(entry->d_name, "out"), nullptr) << entry->d_name;
-  closedir(folder);
+  // No temporary output was left behind either, and nothing was replaced.
+  DIR* listing = opendir(m_Dir.c_str());
+  ASSERT_NE(listing, nullptr);
+  while (dirent* entry = readdir(listing)) {
+    EXPECT_EQ(std::strstr(entry->d_name, "out"), nullptr) << entry->d_name;
+    EXPECT_EQ(std::strstr(entry->d_name, ".tmp-"), nullptr) << entry->d_name;
+  }
+  closedir(listing);
+  EXPECT_TRUE(ReadBytes(song) == songBytes);
+  struct stat info;
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  if (haveDevice) {
+    ASSERT_EQ(lstat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
   ASSERT_EQ(Run({song, Path("out.wav")}), RENDER_EXIT_OK) << m_Messages;
   EXPECT_TRUE(Exists(Path("out.wav")));
 }

@@ -12,6 +12,7 @@
 #include "app/Studio.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramGlobals.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMemory.h"
 
@@ -142,4 +143,23 @@ TEST(Studio, ASecondStartBringsTheRunningCopyToTheFrontAndRedraws) {
   int before = window.PresentCount();
   EXPECT_TRUE(WaitFor([&] { return window.PresentCount() > before; }));
   EXPECT_EQ(studio.Close(), 0);
+}
+
+TEST(Studio, ExitSaysOnStderrWhenThePreferencesCannotBeSaved) {
+  char saved[kMaxPath];
+  snprintf(saved, sizeof saved, "%s", g_ProgramDir);
+  struct Case {
+    std::string folder;
+    bool fails;
+  } cases[] = {{"/nonexistent-folder-for-prefs", true}, {testing::TempDir(), false}};
+  for (const Case& c : cases) {
+    snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", c.folder.c_str());
+    testing::internal::CaptureStderr();
+    g_Studio.Exit();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("the preferences could not be saved to " + c.folder + "/PREFS.DAT") != std::string::npos,
+              c.fails)
+        << said;
+  }
+  snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", saved);
 }

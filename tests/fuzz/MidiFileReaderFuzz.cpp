@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MidiFileReader r;
   r.m_File = file;
   r.m_ContinuationMode = data[0] & 1;
-  r.m_OnHeader = [](void*, int f, int t, int d) { Use(f + t + d); return 0; };
-  r.m_OnNoteOn = [](void*, int32_t t, int c, int k, int v) { Use(t + c + k + v); return 0; };
-  r.m_OnPitchBend = [](void*, int32_t t, int c, int v) { Use(t + c + v); return 0; };
+  // Summed in 64 bits: times reach INT32_MAX, and an int sum would overflow.
+  r.m_OnHeader = [](void*, int f, int t, int d) { Use(int64_t{f} + t + d); return 0; };
+  r.m_OnNoteOn = [](void*, int32_t t, int c, int k, int v) { Use(int64_t{t} + c + k + v); return 0; };
+  r.m_OnPitchBend = [](void*, int32_t t, int c, int v) { Use(int64_t{t} + c + v); return 0; };
   r.m_OnSysEx = Bytes;
   r.m_OnEscapedBytes = Bytes;
   r.m_OnSequencerSpecific = Bytes;
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Use(type);
     return 0;
   };
-  r.m_OnTimeSignature = [](void*, int32_t, int n, int d, int c, int q) { Use(n + d + c + q); return 0; };
+  r.m_OnTimeSignature = [](void*, int32_t, int n, int d, int c, int q) { Use(int64_t{n} + d + c + q); return 0; };
   ReadMidiFile(&r);
   fclose(file);
   return 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzFile.h"
 #include "sequencer/MidiImport.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
@@ -17,17 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CTrackSet song;
   static CTransport transport;
   static bool ready = song.AllocateTracks(54);
-  static const std::string path = "/tmp/quavrion-midi-fuzz-" + std::to_string(getpid()) + ".mid";
   if (!ready || size == 0) return 0;
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  fwrite(data + 1, 1, size - 1, file);
-  fclose(file);
+  CFuzzFile input(data + 1, size - 1, "input.mid");
+  if (!input.Path()) return 0;
 
   song.ClearAll();
   transport.ApplyStartupDefaults();
   MidiImportSound sound;
-  ImportMidi(path.c_str(), data[0] % 3 + 1, song, nullptr, transport, &sound);
+  ImportMidi(input.Path(), data[0] % 3 + 1, song, nullptr, transport, &sound);
   if (song.m_Resolution != transport.m_TicksPerStep) abort();
   for (int t = 0; t < kTrackCount; ++t) {
     for (int i = 0; i < song.NoteCount(t); ++i) {

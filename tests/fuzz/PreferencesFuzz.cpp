@@ -9,21 +9,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzFile.h"
 #include "app/Preferences.h"
 #include "audio/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string directory = "/tmp/quavrion-prefs-fuzz-" + std::to_string(getpid());
-  static bool ready = (mkdir(directory.c_str(), 0700), true);
-  (void)ready;
-  const std::string path = directory + "/PREFS.DAT";
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  if (size) fwrite(data, 1, size, file);
-  fclose(file);
+  CFuzzFile input(data, size, kPreferencesFileName);
+  if (!input.Path()) return 0;
 
   g_Settings.ResetToDefaults();
-  ReadPreferences(directory.c_str());
+  ReadPreferences(input.Folder().c_str());
   int rate = g_Settings.m_SampleRate;
   int volume = g_Settings.m_MetronomeVolume;
   auto flag = [](int v) { return v == 0 || v == 1; };

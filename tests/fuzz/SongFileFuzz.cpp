@@ -38,7 +38,8 @@ void CheckSong() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
-  const char* path = FuzzInputPath(data, size);
+  CFuzzFile input(data, size);
+  const char* path = input.Path();
   if (!path) return 0;
   CSongFile file(midi, &clipboard, g_Transport, g_Engine, world.slots, nullptr);
   file.LoadSongFromPath(path);

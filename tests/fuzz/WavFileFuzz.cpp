@@ -6,7 +6,8 @@
 #include "instruments/Sample.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* path = FuzzInputPath(data, size);
+  CFuzzFile input(data, size);
+  const char* path = input.Path();
   if (!path) return 0;
   CSample sample;
   if (sample.LoadWavFile(path)) {

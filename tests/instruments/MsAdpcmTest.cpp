@@ -3,6 +3,7 @@
 #include "instruments/MsAdpcmDecoder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "instruments/Sample.h"
 #include "support/WavBuilder.h"
@@ -117,4 +118,50 @@ TEST(MsAdpcm, HostileStepsSaturateInsteadOfOverflowing) {
   ASSERT_TRUE(decoder.Decode(block, sizeof block, out));
   EXPECT_EQ(out[0], INT16_MIN);
   for (int i = 2; i < 20; ++i) EXPECT_TRUE(out[i] == INT16_MAX || out[i] == INT16_MIN) << i;
+}
+
+namespace {
+// A WAV file whose data chunk holds `blocks` zero blocks of mono ADPCM, 512
+// samples each, written sparse: the file takes no disk space however large.
+std::string SparseAdpcm(const char* name, uint32_t blocks) {
+  constexpr uint16_t kBlockAlign = 262;  // 7 header bytes + 255 bytes of codes
+  constexpr uint16_t kSamplesPerBlock = 512;
+  std::vector<uint8_t> fmt;
+  WavBuilder::Append16(fmt, WAVE_FORMAT_MS_ADPCM);
+  WavBuilder::Append16(fmt, 1);
+  WavBuilder::Append32(fmt, 22050);
+  WavBuilder::Append32(fmt, 11025);
+  WavBuilder::Append16(fmt, kBlockAlign);
+  WavBuilder::Append16(fmt, 4);
+  WavBuilder::Append16(fmt, 32);  // extension size
+  WavBuilder::Append16(fmt, kSamplesPerBlock);
+  WavBuilder::Append16(fmt, MS_ADPCM_COEF_COUNT);
+  const int16_t coef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+  for (const auto& pair : coef) {
+    WavBuilder::Append16(fmt, static_cast<uint16_t>(pair[0]));
+    WavBuilder::Append16(fmt, static_cast<uint16_t>(pair[1]));
+  }
+  const uint64_t dataBytes = uint64_t{blocks} * kBlockAlign;
+  std::vector<uint8_t> head = WavBuilder().Chunk("fmt ", fmt).Chunk("data", {}, static_cast<int64_t>(dataBytes)).Bytes();
+  std::string path = WriteTempFile(name, head);
+  EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(head.size() + dataBytes)), 0);
+  return path;
+}
+}  // namespace
+
+TEST(MsAdpcm, DecodedLengthIsCheckedAgainstTheSampleLimitBeforeAllocating) {
+  const uint32_t blocksAtLimit = static_cast<uint32_t>(CSample::kMaxWavSamples / 512);
+  CSample over;
+  EXPECT_FALSE(over.LoadWavFile(SparseAdpcm("over.wav", blocksAtLimit + 1).c_str()));
+  EXPECT_FALSE(over.HasData());
+  // Near 4 GB of decoded samples the 32-bit length would wrap to a small one.
+  CSample wrapping;
+  EXPECT_FALSE(wrapping.LoadWavFile(SparseAdpcm("wrap.wav", (uint32_t{1} << 23) + 1).c_str()));
+  EXPECT_FALSE(wrapping.HasData());
+  CSample at;
+  ASSERT_TRUE(at.LoadWavFile(SparseAdpcm("limit.wav", blocksAtLimit).c_str()));
+  EXPECT_EQ(at.m_Length, CSample::kMaxWavSamples);
+  unlink((testing::TempDir() + "/over.wav").c_str());
+  unlink((testing::TempDir() + "/wrap.wav").c_str());
+  unlink((testing::TempDir() + "/limit.wav").c_str());
 }

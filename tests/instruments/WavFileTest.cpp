@@ -3,6 +3,7 @@
 #include "instruments/Sample.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/WavBuilder.h"
 
@@ -66,6 +67,9 @@ TEST(WavFile, RefusedFilesLeaveTheSampleEmpty) {
       {"24 bits", WavBuilder().Fmt(1, 1, 22050, 3, 24).Chunk("data", data).Bytes()},
       {"4 bits not ADPCM", WavBuilder().Fmt(1, 1, 22050, 256, 4).Chunk("data", data).Bytes()},
       {"no channels", WavBuilder().Fmt(1, 0, 22050, 2, 16).Chunk("data", data).Bytes()},
+      // The mix-down averages pairs: more channels would blend frames together.
+      {"three channels", WavBuilder().Pcm(3, 22050, 16).Chunk("data", data).Bytes()},
+      {"six channels, 8 bits", WavBuilder().Pcm(6, 22050, 8).Chunk("data", data).Bytes()},
       {"rate 0", WavBuilder().Fmt(1, 1, 0, 2, 16).Chunk("data", data).Bytes()},
       {"block align 0", WavBuilder().Fmt(1, 1, 22050, 0, 16).Chunk("data", data).Bytes()},
       {"format cut short", WavBuilder().Chunk("fmt ", fmtShort).Chunk("data", data).Bytes()},
@@ -162,4 +166,17 @@ TEST(WavFile, LoopInfoComesFromTheFirstSamplerLoop) {
   int note;
   auto plain = WavBuilder().Pcm(1, 22050, 16).Chunk("data", Ramp16(10)).Bytes();
   EXPECT_FALSE(CSample::ReadLoopInfo(WriteTempFile("noloop.wav", plain).c_str(), &start, &end, &note));
+}
+
+TEST(WavFile, PcmLongerThanTheSampleLimitIsRefused) {
+  // Sparse: the data chunk's samples are holes that take no disk space.
+  const uint64_t bytes = (CSample::kMaxWavSamples + 1) * 2;
+  std::vector<uint8_t> head =
+      WavBuilder().Pcm(1, 22050, 16).Chunk("data", {}, static_cast<int64_t>(bytes)).Bytes();
+  std::string path = WriteTempFile("long.wav", head);
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(head.size() + bytes)), 0);
+  CSample s;
+  EXPECT_FALSE(s.LoadWavFile(path.c_str()));
+  EXPECT_FALSE(s.HasData());
+  unlink(path.c_str());
 }

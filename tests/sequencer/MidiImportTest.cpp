@@ -246,6 +246,21 @@ TEST_F(MidiImportTest, BendsFromInterleavedTracksFormOneOrderedLane) {
   }
 }
 
+// One note more than a song holds: the import stops at the limit and says so.
+TEST_F(MidiImportTest, MoreNotesThanASongHoldsAreTruncatedWithAWarning) {
+  const int notes = CTrackSet::kMaxSongNotes + 1;
+  Bytes events = Ev(0, {0x90, 60, 100});
+  events.reserve(static_cast<size_t>(notes) * 3 + 8);
+  for (int i = 1; i < notes; ++i) events.insert(events.end(), {static_cast<uint8_t>(i % 2), 60, 100});  // running status
+  events.insert(events.end(), {0, 0xFF, 0x2F, 0});
+  ASSERT_EQ(Import(Temporary(Cat({Header(0, 1, 96), Track(events)})), MIDI_IMPORT_BY_TRACK), 0);
+  EXPECT_EQ(song.TotalNotes(), CTrackSet::kMaxSongNotes);
+  const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Warning: File truncated (too many notes)");
+  for (int i = 1; i < song.NoteCount(0); i += 99991) EXPECT_LE(song.Note(0, i - 1)->m_Start, song.Note(0, i)->m_Start);
+}
+
 TEST_F(MidiImportTest, ByChannelLeavesControllersProgramsAndDrumNotesAlone) {
   for (const char* name : {"sustain", "drums", "mix"}) {
     SCOPED_TRACE(name);

@@ -258,3 +258,80 @@ TEST_F(SongFileTest, DamagedLaterChunksFailAndKeepTheNotes) {
   EXPECT_EQ(m_Song.Controller(3, 0)->m_Position, 1);
   EXPECT_EQ(m_Song.Controller(3, 0)->m_Value, 64);
 }
+
+namespace {
+// A song of a transport chunk, a notes chunk with `notes` zero notes on
+// track 0 and a controllers chunk with `points` (position, param, value) on
+// track 1, then the end tag.
+struct RawPoint {
+  uint16_t position;
+  uint8_t param, value;
+};
+std::vector<uint8_t> RawSong(uint32_t notes, const std::vector<RawPoint>& points) {
+  std::vector<uint8_t> out;
+  auto u32 = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  out.push_back(SONG_TAG_TRANSPORT);
+  u32(16);
+  u32(140);
+  u32(4);
+  u32(8);
+  out.push_back(SONG_TAG_NOTES);
+  u32(4 + 16 * 5 + notes * 10);
+  for (int t = 0; t < 16; ++t) {
+    out.push_back(static_cast<uint8_t>(t));
+    u32(t == 0 ? notes : 0);
+    if (t == 0) out.resize(out.size() + static_cast<size_t>(notes) * 10, 0);
+  }
+  out.push_back(SONG_TAG_CONTROLLERS);
+  u32(static_cast<uint32_t>(4 + 16 * 5 + points.size() * 5));
+  for (int t = 0; t < 16; ++t) {
+    out.push_back(static_cast<uint8_t>(t));
+    u32(t == 1 ? static_cast<uint32_t>(points.size()) : 0);
+    if (t != 1) continue;
+    for (const RawPoint& p : points)
+      out.insert(out.end(), {static_cast<uint8_t>(p.position), static_cast<uint8_t>(p.position >> 8), p.param, 0, p.value});
+  }
+  out.push_back(SONG_TAG_END);
+  return out;
+}
+}  // namespace
+
+// A lane stored back to front loads in one ordering pass (point by point it
+// took quadratic time), with repeated points merged as one by one.
+TEST_F(SongFileTest, ControllerPointsOutOfOrderLoadOrderedAndMerged) {
+  std::vector<RawPoint> points;
+  for (int position = 40000; position >= 0; position -= 2) points.push_back({static_cast<uint16_t>(position), 7, 1});
+  points.push_back({100, 7, 33});  // repeats step 100: the value changes, no new point
+  points.push_back({100, 8, 20});  // another parameter at the same step
+  WriteAll(Path("backwards.song"), RawSong(1, points));
+  ASSERT_TRUE(m_File.LoadSongFromPath(Path("backwards.song").c_str()));
+  ASSERT_EQ(m_Song.ControllerCount(1), 20002);
+  for (int i = 1; i < m_Song.ControllerCount(1); ++i)
+    ASSERT_LE(m_Song.Controller(1, i - 1)->m_Position, m_Song.Controller(1, i)->m_Position);
+  const int at100 = m_Song.FindController(1, 7, 0, 100);
+  ASSERT_NE(at100, 0);
+  EXPECT_EQ(m_Song.Controller(1, at100 - 1)->m_Value, 33);
+  EXPECT_NE(m_Song.FindController(1, 8, 0, 100), 0);
+}
+
+TEST_F(SongFileTest, MoreNotesOrPointsThanASongHoldsAreRefusedAndTheSongStays) {
+  m_Song.AddNote(5, 60, 0, 54, 40);
+  const std::string notes = Path("too-many-notes.song");
+  WriteAll(notes, RawSong(CTrackSet::kMaxSongNotes + 1, {}));
+  EXPECT_FALSE(m_File.LoadSongFromPath(notes.c_str()));
+  EXPECT_NE(m_File.FailureReason().find("more than 2000000 notes"), std::string::npos) << m_File.FailureReason();
+  EXPECT_EQ(m_Song.NoteCount(5), 1);  // refused before the old notes were cleared
+  EXPECT_EQ(m_Song.TotalNotes(), 1);
+
+  std::vector<RawPoint> points(CTrackSet::kMaxSongControllers + 1, RawPoint{1, 1, 1});
+  WriteAll(Path("too-many-points.song"), RawSong(1, points));
+  EXPECT_FALSE(m_File.LoadSongFromPath(Path("too-many-points.song").c_str()));
+  EXPECT_NE(m_File.FailureReason().find("more than 2000000 controller points"), std::string::npos);
+  EXPECT_EQ(m_Song.TotalControllers(), 0);
+  // A damaged file says nothing more than that it failed.
+  WriteAll(Path("cut.song"), {SONG_TAG_TRANSPORT, 16, 0});
+  EXPECT_FALSE(m_File.LoadSongFromPath(Path("cut.song").c_str()));
+  EXPECT_TRUE(m_File.FailureReason().empty());
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(TrackSetTest, SetResolutionRescalesTicksFromSteps) {
   EXPECT_EQ(tracks.Note(1, 0), earlier);
 }
 
-TEST_F(TrackSetTest, ArraysGrowByWholeSteps) {
+TEST_F(TrackSetTest, ArraysGrowGeometrically) {
   for (int i = 0; i < 1024; ++i) ASSERT_NE(tracks.AddNote(5, 60, i, i + 10, 100), nullptr);
   EXPECT_EQ(tracks.m_NoteCapacity[5], 1024);
   NoteRecord* first = tracks.Note(5, 0);
@@ -80,6 +81,81 @@ TEST_F(TrackSetTest, ArraysGrowByWholeSteps) {
   EXPECT_EQ(tracks.Note(5, 0), first);
   EXPECT_EQ(tracks.Note(5, 1024)->m_Pitch, 61);
   EXPECT_EQ(tracks.m_NoteCapacity[4], 1024);
+  // Doubling from there: filling a track copies each pointer a few times at most.
+  while (tracks.NoteCount(5) < 4097) ASSERT_NE(tracks.AddNote(5, 62, 3000, 3010, 100), nullptr);
+  EXPECT_EQ(tracks.m_NoteCapacity[5], 8192);
+  for (int i = 0; i < 2049; ++i) ASSERT_NE(tracks.SetController(2, 1, 0, i * 54, 1), nullptr);
+  EXPECT_EQ(tracks.m_ControllerCapacity[2], 4096);
+}
+
+TEST_F(TrackSetTest, ASongHoldsAtMostItsLimitOfNotesAndPointsOverAllTracks) {
+  for (int i = 0; i < CTrackSet::kMaxSongNotes; ++i) ASSERT_NE(tracks.AddNote(i % 16, 60, i, i + 1, 1), nullptr);
+  EXPECT_EQ(tracks.TotalNotes(), CTrackSet::kMaxSongNotes);
+  for (int t : {0, 7, 15}) EXPECT_EQ(tracks.AddNote(t, 60, 0, 1, 1), nullptr) << t;
+  ASSERT_TRUE(tracks.DeleteNoteAt(3, 0));
+  EXPECT_NE(tracks.AddNote(9, 60, 0, 1, 1), nullptr);
+  tracks.ClearAll();
+  // Points: 65536 positions x 31 parameters on one track fill the song's share.
+  for (int i = 0; i < CTrackSet::kMaxSongControllers; ++i)
+    ASSERT_NE(tracks.AppendController(0, 1 + i / 65536, 0, (i % 65536) * 54, 1), nullptr);
+  EXPECT_EQ(tracks.AppendController(1, 40, 0, 0, 1), nullptr);
+  EXPECT_EQ(tracks.SetController(1, 40, 0, 0, 1), nullptr);
+  tracks.OrderControllers(0);
+  // An existing point still takes a new value at the limit.
+  EXPECT_NE(tracks.SetController(0, 1, 0, 54, 9), nullptr);
+  EXPECT_EQ(tracks.TotalControllers(), CTrackSet::kMaxSongControllers);
+}
+
+// Appending a lane and ordering it once gives the points SetController gives
+// one by one: duplicates merged into the first with the last value, ordered
+// by position; for one parameter (every imported or drawn lane) the very
+// same order.
+TEST_F(TrackSetTest, AppendedPointsOrderedOnceMatchPointByPointSetting) {
+  struct Point {
+    int param, position, value;
+  };
+  auto lanes = [](unsigned seed, int params) {
+    std::vector<Point> points;
+    for (int i = 0; i < 3000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      points.push_back({1 + static_cast<int>((seed >> 8) % params), static_cast<int>((seed >> 12) % 700),
+                        static_cast<int>((seed >> 4) % 64)});
+    }
+    return points;
+  };
+  auto dump = [](const CTrackSet& set, int track) {
+    std::vector<std::vector<int>> out;
+    for (int i = 0; i < set.ControllerCount(track); ++i) {
+      const ControllerRecord* c = set.Controller(track, i);
+      out.push_back({c->m_Position, c->m_Param, c->m_Target, c->m_Value});
+    }
+    return out;
+  };
+  for (int params : {1, 3}) {
+    for (unsigned seed : {1u, 99u, 12345u}) {
+      CTrackSet one, batch;
+      ASSERT_TRUE(one.AllocateTracks(54));
+      ASSERT_TRUE(batch.AllocateTracks(54));
+      // Points already in the track before the batch take part in the merge.
+      one.SetController(4, 1, 0, 100 * 54, 5);
+      batch.SetController(4, 1, 0, 100 * 54, 5);
+      for (const Point& p : lanes(seed, params)) {
+        ASSERT_NE(one.SetController(4, p.param, 0, p.position * 54, p.value), nullptr);
+        ASSERT_NE(batch.AppendController(4, p.param, 0, p.position * 54, p.value), nullptr);
+      }
+      batch.OrderControllers(4);
+      auto expected = dump(one, 4), got = dump(batch, 4);
+      ASSERT_EQ(got.size(), expected.size()) << params << " " << seed;
+      for (size_t i = 1; i < got.size(); ++i) ASSERT_LE(got[i - 1][0], got[i][0]);
+      if (params == 1) {
+        EXPECT_EQ(got, expected) << seed;
+      } else {
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << seed;
+      }
+    }
+  }
 }
 
 TEST_F(TrackSetTest, DeleteNoteAtBoundsAndOrder) {

@@ -259,8 +259,10 @@ TEST_F(TransportTest, TickPixelConversionsAndView) {
   EXPECT_FALSE(transport.GetPlayheadX(&x));
 
   transport.m_Follow = true;
-  transport.Locate(540 + 4000);  // past the right edge: the view follows
-  EXPECT_EQ(transport.m_ViewStart, 4540 - transport.m_VisibleTicks);
+  transport.Locate(540 + 4000);  // past the right edge: the view follows, the playhead on its last column
+  EXPECT_EQ(transport.m_ViewStart, 4540 - transport.m_VisibleTicks + 1);
+  EXPECT_TRUE(transport.GetPlayheadX(&x));
+  EXPECT_EQ(x, 166);
   transport.Locate(200);
   EXPECT_EQ(transport.m_ViewStart, 200);
 

@@ -196,11 +196,9 @@ bool MakeFolder(const std::string& path) {
   return mkdir(path.c_str(), 0755) == 0;
 }
 
+// Through the studio's own atomic save: a failed write never leaves a cut patch.
 bool SavePatch(CInstrument& instrument, const std::string& path) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = instrument.Save(file);
-  ok = fclose(file) == 0 && ok;
+  bool ok = instrument.SavePatchFile(path.c_str());
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
   return ok;
 }

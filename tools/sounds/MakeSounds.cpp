@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "instruments/DrumKit.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -207,10 +208,7 @@ bool WriteKit(const std::string& path) {
       {"pedal hi-hat", Cymbal(0.12, kHigh, 7.0, 0.03, 0.35, 5000.0, noise, 0.004), kHigh, 18},
   };
   for (int pad = 0; pad < CDrumKit::PAD_COUNT; ++pad) SetPad(kit, pad, pads[pad]);
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = kit.Save(file);
-  return fclose(file) == 0 && ok;
+  return kit.SavePatchFile(path.c_str());
 }
 
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
@@ -248,10 +246,10 @@ bool WriteClick(const std::string& path) {
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   Put32(b, kLength);
   b.insert(b.end(), data.begin(), data.end());
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = fwrite(b.data(), 1, b.size(), file) == b.size();
-  return fclose(file) == 0 && ok;
+  CAtomicFile output;
+  FILE* file = output.Open(path);
+  if (!file || fwrite(b.data(), 1, b.size(), file) != b.size()) return false;
+  return output.Commit();
 }
 
 }  // namespace
