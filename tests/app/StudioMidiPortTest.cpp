@@ -18,6 +18,7 @@
 
 #include "instruments/Instrument.h"
 #include "platform/RtMidiInput.h"
+#include "sequencer/LiveInput.h"
 #include "support/LiveAudio.h"
 #include "support/StudioHarness.h"
 
@@ -26,6 +27,15 @@
 #endif
 
 extern char** environ;
+
+// JACK's ring buffers pass MIDI between a client's thread and its process
+// thread with memory barriers that ThreadSanitizer cannot see inside the
+// uninstrumented library; what the studio does with the bytes is checked.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+extern "C" const char* __tsan_default_suppressions() { return "race:libjack.so\n"; }
+#endif
+#endif
 
 namespace {
 constexpr int kRate = 44100;
@@ -125,6 +135,18 @@ TEST(StudioMidiPort, ANoteFromAnotherProgramSoundsWithinABlock) {
   ASSERT_GE(port, 0) << "the studio's input port is listed";
   out.openPort(static_cast<unsigned>(port), "out");
   ASSERT_TRUE(out.isPortOpen());
+  // The connection takes a cycle or two of the graph to carry messages: a
+  // controller that plays nothing tells when it does.
+  const uint64_t drained = g_LiveInput.DrainedCount();
+  ASSERT_TRUE(CStudioHarness::WaitUntil(
+      [&] {
+        std::vector<unsigned char> modWheel{0xB0, 1, 0};
+        out.sendMessage(&modWheel);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return g_LiveInput.DrainedCount() > drained;
+      },
+      5000))
+      << "messages reach the studio";
 
   const size_t blockSamples = studio.OnStudio([] { return g_Engine.GetFramesPerBlock() * 2; });
   const double graphBlocks = double(kJackPeriod) * 2 / double(blockSamples);
