@@ -38,6 +38,7 @@ void CLiveRecording::Reset() {
   m_Armed = false;
   m_Quantize = false;
   g_LiveInput.SetRecording(false);
+  g_LiveInput.SetPerChannel(false);  // a new start plays omni
   PlayedNote ignored;
   while (g_LiveInput.TakePlayed(&ignored)) {
   }

@@ -17,7 +17,7 @@ public:
   // After input and every frame: hands the live input the current channel,
   // gathers what was played, and ends the take once playback has stopped.
   void Update();
-  // Disarmed, the take forgotten (a new start).
+  // Disarmed, the take forgotten, MIDI in omni (a new start).
   void Reset();
 
 private:

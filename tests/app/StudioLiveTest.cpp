@@ -126,9 +126,11 @@ TEST(StudioLive, ARecordedTakeBecomesTheCurrentTracksNotesWhenPlaybackStops) {
   EXPECT_EQ(first.pitch, 48);
   EXPECT_EQ(second.pitch, 72) << "= shifts the octave up";
   EXPECT_EQ(first.velocity, 50);
-  // Real time on a shared machine: the key's moments are known to a few tens of ms.
+  // Real time on a shared machine: the key's moments are known to a few tens
+  // of ms, and the release comes after the 300 ms wait and a call or two.
   EXPECT_NEAR(first.start, pressed, 60);
-  EXPECT_NEAR(first.length, 300, 100);
+  EXPECT_GE(first.length, 280);
+  EXPECT_LE(first.length, 600);
   EXPECT_GE(second.start, first.start + first.length);
   EXPECT_TRUE(studio.OnStudio([] { return g_LiveTake.Empty(); }));
   EXPECT_TRUE(Armed(studio)) << "still armed for the next take";
