@@ -1,6 +1,6 @@
 #pragma once
 
-// What a stylus press on the track or piano-roll screen started, held until
+// What a stylus press on a screen started, held until
 // the release: at most one drag at a time. Main thread only.
 enum class DragKind {
   None,
@@ -8,6 +8,7 @@ enum class DragKind {
   Scrub,     // the marker bar: position set at the press, a loop range drawn by moving
   Marker,    // a loop or song-end marker follows the stylus
   Audition,  // the piano roll's keyboard strip sounds the key under the stylus
+  Drawing,   // the screen's drawing area (a sampler's loop points, PadSynth harmonics) edits the point
 };
 
 struct CStylusDrag {
@@ -15,6 +16,7 @@ struct CStylusDrag {
   int m_Marker = 0;                        // MARKER_* of a marker drag
   int m_StartTick = 0, m_CurrentTick = 0;  // where the drag began and is now
   int m_Channel = -1, m_Note = -1;         // the note an audition sounds, and where
+  int m_LastX = -1, m_LastY = -1;          // the point a drawing drag edited last
 
   void Reset() { *this = CStylusDrag(); }
   bool Active() const { return m_Kind != DragKind::None; }

@@ -12,9 +12,6 @@ constexpr int kPanMax = 255;
 constexpr int kSlotKnobX = 192;
 const char* const kEmptySlotNames[CChannelStrip::kSlots] = {"Effect 1", "Effect 2", "Effect 3"};
 
-// Shared by every strip: the title is valid until the next GetPage.
-char g_TitleBuffer[32];
-
 constexpr uint16_t kKnobFlags = 192;       // integer, controller lane
 constexpr uint16_t kToggleFlags = 4;
 constexpr uint16_t kEnableFlags = 52;
@@ -162,7 +159,11 @@ void CChannelStrip::Render(int16_t* out, unsigned frames, bool stereo, bool mute
   if (!m_Instrument || muted || !m_Work) return;
   if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (!m_Instrument->Render(m_Work, frames)) {
-    if (!HasEffects()) return;
+    if (!HasEffects()) {
+      // Nothing was added: the meters fall back once the sound has stopped.
+      m_Peak.store(0, std::memory_order_relaxed);
+      return;
+    }
     std::memset(m_Work, 0, frames * sizeof(int32_t));  // effect tails continue on silence
   }
   if (!GetDry() && !GetBypass()) RunEffects(frames);
@@ -258,8 +259,8 @@ bool CChannelStrip::HandleEvent(CWidget* widget) {
 }
 
 bool CChannelStrip::GetPage(ParamDesc** first, int* count) {
-  snprintf(g_TitleBuffer, sizeof g_TitleBuffer, "Channel: %02d", m_ChannelNumber);
-  m_Page[kTitle].label = g_TitleBuffer;
+  snprintf(m_Title, sizeof m_Title, "Channel: %02d", m_ChannelNumber);
+  m_Page[kTitle].label = m_Title;
   for (int slot = 0; slot < kSlots; ++slot)
     m_Page[kLevelDesc + slot].label = m_Effects[slot] ? m_Effects[slot]->m_Name : kEmptySlotNames[slot];
   StoreDesc(kMuteDesc, GetMute() ? 1.0f : 0.0f);

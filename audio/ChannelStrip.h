@@ -109,6 +109,9 @@ private:
   void MixStereo(int16_t* out, unsigned frames);
 
   ParamDesc m_Page[kPageSize];
+  // Each strip's own: a shown page keeps its title while other strips' pages
+  // are read (the master mixer, a replayed lane).
+  char m_Title[16] = {};
   CEffect* m_Effects[kSlots] = {nullptr, nullptr, nullptr};
   std::atomic<int> m_EffectLevel[kSlots];
   std::atomic<bool> m_EffectEnabled[kSlots];

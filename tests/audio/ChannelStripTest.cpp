@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -78,9 +79,14 @@ TEST(ChannelStripTest, OutputSaturatesAtSixteenBits) {
 }
 
 TEST(ChannelStripTest, SilentInstrumentLetsEffectsRunOnSilenceOnly) {
-  // Without effects nothing is added and the peak stays.
-  StripFixture plain(64, 64, 1000, false);
+  // Without effects nothing is added, and the peak of the sound before falls
+  // back to 0 so that the meters drop once the sound stops.
+  StripFixture plain(64, 64, 1000, true);
   std::vector<int16_t> out(kFrames, 7);
+  plain.strip.Render(out.data(), kFrames, false);
+  EXPECT_EQ(plain.strip.GetPeak(), 1000);
+  plain.instrument.m_Produces = false;
+  std::fill(out.begin(), out.end(), 7);
   plain.strip.Render(out.data(), kFrames, false);
   EXPECT_EQ(out[0], 7);
   EXPECT_EQ(plain.strip.GetPeak(), 0);
