@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/HeaderMenus.h"
+#include "app/KeyboardPiano.h"
 #include "app/PianoRollInput.h"
 #include "app/StylusDrag.h"
 #include "app/TrackScreenInput.h"
@@ -45,6 +46,8 @@ private:
   void ApplyEditCommand(int id);
   void AskTrackName();
   void AskSongFinish();
+  void ToggleKeysPlay();
+  void ToggleRecord();
 
   CStudio& m_Studio;
   CHeaderMenus m_Header;
@@ -54,4 +57,5 @@ private:
   bool m_Previewing = false;
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;
+  CKeyboardPiano m_Piano;
 };

@@ -87,11 +87,16 @@ void CStudio::InitialiseApplication() {
   g_StatusMessage.Clear();
   RemoveAllInstruments();
   RemoveAllEffects();
+  // A studio started again in the same process (as tests do) reads its
+  // preferences as a new process would.
+  g_Settings.ResetToDefaults();
   ReadPreferences(g_ProgramDir);
   // Without a device that takes the format the studio runs silently.
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
+  m_Recording.Reset();
+  m_Midi.Start();
   SetInstrumentStatusHandler(&ShowInstrumentStatusNow);
   m_Input.Reset();
   ResetPlayState();
@@ -133,7 +138,26 @@ void CStudio::LoadResources() {
   LoadUiFonts();
   LoadScreenBitmaps();
   m_Toolbars.Build();
+  SetUpFileList();
   ShowScreen(SCREEN_TRACKS);
+}
+
+// The list as it is before a view aims it at its folder.
+void CStudio::SetUpFileList() {
+  char folder[kMaxPath + 16];
+  std::snprintf(folder, sizeof folder, "%s/songs", g_ProgramDir);
+  m_FileList.SetFont(&GetUiFont(UiFont::Small2));
+  m_FileList.SetGeometry(10, 10, 210, 10);
+  m_FileList.SetPattern("*.sng");
+  m_FileList.SetFolder(folder);
+  m_InstrumentScreen.SetPatchView(&m_PatchView);
+}
+
+bool CStudio::TapFileList(int x, int y) {
+  const bool shown = (m_Screen == SCREEN_RESOURCES && m_ResourcesScreen.ShowsFileList()) ||
+                     (m_Screen == SCREEN_INSTRUMENT && m_InstrumentPage == CInstrumentScreen::kPatchView &&
+                      m_PatchView.ShowsFileList());
+  return shown && m_FileList.Tap(x, y);
 }
 
 void CStudio::LoadScreenBitmaps() {
@@ -240,6 +264,7 @@ void CStudio::OnDestroy() {
 
 void CStudio::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   m_Input.HandleInput(message, wParam, lParam);
+  m_Recording.Update();
   if (m_ScreenRefreshDue) {
     m_ScreenRefreshDue = false;
     RefreshScreen();
@@ -255,6 +280,9 @@ bool CStudio::TakeInputRedraw() {
 
 void CStudio::Exit() {
   // Every step runs also when the engine never started.
+  m_Midi.Stop();
+  m_Input.Reset();
+  m_Recording.SetArmed(false);
   ReleaseAllNotes();
   RemoveAllInstruments();
   RemoveAllEffects();
@@ -289,6 +317,7 @@ void CStudio::DrawFrame() {
 
 void CStudio::TakeSequencerRecords() {
   m_TransportCommands.ReleaseButtons(g_Sequencer.TakeReleasedButtons());
+  m_Recording.Update();
   RefreshReplayedPages(CurrentWidgets(), g_Sequencer.TakePageRefresh(), *this);
 }
 

@@ -5,6 +5,9 @@
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
+#include "app/ResourcesPageOwner.h"
+#include "app/LiveMidi.h"
+#include "app/LiveRecording.h"
 #include "app/StudioPageOwner.h"
 #include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
@@ -12,11 +15,13 @@
 #include "platform/Window.h"
 #include "screens/InstrumentScreen.h"
 #include "screens/MixerScreen.h"
+#include "screens/PatchView.h"
 #include "screens/PianoRollScreen.h"
 #include "screens/ResourcesScreen.h"
 #include "screens/ScreenToolbars.h"
 #include "screens/StudioView.h"
 #include "screens/TrackScreen.h"
+#include "ui/FileList.h"
 
 // Screens (m_Screen).
 constexpr int SCREEN_TRACKS = 1;
@@ -106,6 +111,14 @@ public:
   CScreenToolbars m_Toolbars;
   CTransportCommands m_TransportCommands{m_Toolbars.m_Transport, *this};
   CStudioPageOwner m_PageOwner{*this};
+  // The one file list the song and patch views aim at their folders, and the
+  // owner of their pages and of the preferences.
+  CFileList m_FileList;
+  CResourcesPageOwner m_FilePages{*this};
+  // A tap the widgets left: the file list takes it when it is on screen.
+  bool TapFileList(int x, int y);
+  CLiveRecording m_Recording;  // what is played live goes into the song
+  CLiveMidi m_Midi;
 
 protected:
   void ReportStatus(const char* text) override;
@@ -120,6 +133,7 @@ private:
   void EndDraw();
   void TakeSequencerRecords();
   void ClearSong();
+  void SetUpFileList();
 
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
@@ -129,7 +143,8 @@ private:
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
   CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars, *this, m_PageOwner};
   CMixerScreen m_MixerScreen{*this, m_Toolbars, *this, m_PageOwner};
-  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};
+  CPatchView m_PatchView{m_FileList, m_FilePages, *this};
+  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars, m_FileList, m_FilePages};
 };
 
 extern CStudio g_Studio;
