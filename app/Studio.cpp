@@ -95,6 +95,8 @@ void CStudio::InitialiseApplication() {
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
+  m_Recording.Reset();
+  m_Midi.Start();
   SetInstrumentStatusHandler(&ShowInstrumentStatusNow);
   m_Input.Reset();
   ResetPlayState();
@@ -262,6 +264,7 @@ void CStudio::OnDestroy() {
 
 void CStudio::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   m_Input.HandleInput(message, wParam, lParam);
+  m_Recording.Update();
   if (m_ScreenRefreshDue) {
     m_ScreenRefreshDue = false;
     RefreshScreen();
@@ -277,6 +280,9 @@ bool CStudio::TakeInputRedraw() {
 
 void CStudio::Exit() {
   // Every step runs also when the engine never started.
+  m_Midi.Stop();
+  m_Input.Reset();
+  m_Recording.SetArmed(false);
   ReleaseAllNotes();
   RemoveAllInstruments();
   RemoveAllEffects();
@@ -311,6 +317,7 @@ void CStudio::DrawFrame() {
 
 void CStudio::TakeSequencerRecords() {
   m_TransportCommands.ReleaseButtons(g_Sequencer.TakeReleasedButtons());
+  m_Recording.Update();
   RefreshReplayedPages(CurrentWidgets(), g_Sequencer.TakePageRefresh(), *this);
 }
 

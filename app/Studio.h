@@ -6,6 +6,8 @@
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
 #include "app/ResourcesPageOwner.h"
+#include "app/LiveMidi.h"
+#include "app/LiveRecording.h"
 #include "app/StudioPageOwner.h"
 #include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
@@ -119,6 +121,8 @@ public:
   CResourcesPageOwner m_FilePages{*this};
   // A tap the widgets left: the file list takes it when it is on screen.
   bool TapFileList(int x, int y);
+  CLiveRecording m_Recording;  // what is played live goes into the song
+  CLiveMidi m_Midi;
 
 protected:
   void ReportStatus(const char* text) override;

@@ -121,6 +121,24 @@ TEST(StudioSongFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(studio.OnStudio([] { return std::string(g_SongPath); }), mine);
 }
 
+TEST(StudioSongFiles, SavingOverANameAsksReplaceAndNoKeepsTheOldFile) {
+  StudioHarnessOptions options;
+  options.openFileInFolder = "songs/demo.song";
+  CStudioHarness studio(options);
+  SaveAs(studio, "mine");
+  const std::string mine = studio.Folder() + "/songs/mine.song";
+  const std::vector<char> old = ReadAll(mine);
+  ASSERT_FALSE(old.empty());
+  studio.OnStudio([] { midi.AddNote(0, 90, 5000, 6000, 30); });
+  studio.Tap(25, kSaveButtonY);
+  studio.Type("mine");
+  studio.Key(VK_RETURN);
+  AnswerNo(studio);      // "Replace?": No, the dialog stays open
+  studio.Key(VK_ESCAPE);  // and is cancelled
+  EXPECT_EQ(ReadAll(mine), old) << "the old file is byte-identical";
+  EXPECT_TRUE(studio.Running());
+}
+
 TEST(StudioSongFiles, DeleteAsksFirstAndNothingSelectedDoesNothing) {
   CStudioHarness studio;
   ShowScreen(studio, 5);
