@@ -3,6 +3,9 @@
 // kit that stays whatever the user asks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,12 +35,17 @@ std::vector<char> Body(CStudioHarness& studio, int channel) {
   });
 }
 
+// How loud the preview note is over its first stretch, measured from its
+// onset: the output queue ahead of the note varies with the machine's load.
 double Preview(CStudioHarness& studio) {
   const size_t from = studio.Audio().Count();
   studio.KeyDown(VK_F4);
-  std::vector<int16_t> played = studio.Audio().Range(from, kHalfSecond);
+  std::vector<int16_t> played = studio.Audio().Range(from, 3 * kHalfSecond);
   studio.KeyUp(VK_F4);
-  return Loudness(played);
+  size_t onset = 0;
+  while (onset < played.size() && std::abs(played[onset]) < 64) ++onset;
+  const size_t end = std::min(played.size(), onset + kHalfSecond / 2);
+  return Loudness(std::vector<int16_t>(played.begin() + static_cast<long>(onset), played.begin() + static_cast<long>(end)));
 }
 
 CStudioHarness::Options WithSynthOnChannelOne() {
