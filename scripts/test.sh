@@ -58,6 +58,18 @@ debug_flags="-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 debug_flags_cxx="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 
 stage normal -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "$debug_flags" "$debug_flags_cxx" -DQUAVRION_SANITIZE=none -DQUAVRION_BUILD_FUZZ=OFF
+# The studio end to end in a real window on a virtual display (skipped, with
+# one line saying why, where there is none).
+e2e_started=$(date +%s)
+if "$root/scripts/e2e.sh" "$root/build/test-normal" "$root/build/e2e" >"$root/build/e2e.log" 2>&1; then
+  e2e_result="passed"
+else
+  e2e_result="FAILED"
+  failed="$failed e2e"
+fi
+cat "$root/build/e2e.log"
+summary="$summary
+e2e: $e2e_result, $(tail -1 "$root/build/e2e.log") ($(($(date +%s) - e2e_started)) s)"
 # One clang build serves the AddressSanitizer + UndefinedBehaviorSanitizer
 # tests and the fuzz targets, which ctest runs alongside them.
 stage asan-and-fuzz -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "$debug_flags" "$debug_flags_cxx" -DQUAVRION_SANITIZE=address -DQUAVRION_BUILD_BENCH=OFF \

@@ -1,0 +1,226 @@
+#!/bin/bash
+# The studio end to end, as a musician uses it: starts the real `quavrion`
+# in an SDL window on a virtual X display (Xvfb) and drives it with mouse
+# and key events only. From an empty song it makes four bars (a classic
+# synthesizer line drawn with the pen, a cutoff lane, a drum pattern, a
+# delay), plays them, saves the song, quits, starts again, loads it, quits
+# and renders it with `quavrion-render`. A PNG of every screen it passes is
+# kept in the artifact folder.
+#
+#   scripts/e2e.sh [BUILD_DIR] [ARTIFACT_DIR]
+#
+# BUILD_DIR holds app/quavrion (default build/dev), ARTIFACT_DIR receives the
+# pictures, the song, its MIDI export and its render (default build/e2e).
+# Without Xvfb, xdotool or ImageMagick's import it says so in one line and
+# exits 0. It gives up after QUAVRION_E2E_SECONDS (60).
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/dev}" && pwd) || exit 1
+artifacts=${2:-$root/build/e2e}
+limit=${QUAVRION_E2E_SECONDS:-60}
+
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "e2e: skipped: no $tool here (Debian packages xvfb, xdotool, imagemagick)"
+    exit 0
+  fi
+done
+for program in quavrion quavrion-render quavrion-midi; do
+  [ -x "$build/app/$program" ] || { echo "e2e: $build/app/$program is not built"; exit 1; }
+done
+
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+program=$(mktemp -d /tmp/quavrion-e2e-XXXXXX)
+cp "$build/app/quavrion" "$program/"
+cp -r "$build/app/songs" "$build/app/patches" "$program/"
+rm -f "$program"/songs/*
+started=$(date +%s)
+xvfb_pid=""
+studio_pid=""
+
+finish() {
+  [ -n "$studio_pid" ] && kill "$studio_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$program"
+}
+trap finish EXIT
+fail() {
+  echo "e2e: FAILED: $*"
+  [ -n "${window:-}" ] && shot "failed"
+  [ -f "$program/studio.log" ] && sed 's/^/e2e: studio: /' "$program/studio.log"
+  exit 1
+}
+in_time() { [ $(($(date +%s) - started)) -lt "$limit" ]; }
+
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+exec 3>"$program/display"
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp >"$program/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+while in_time && ! [ -s "$program/display" ]; do sleep 0.1; done
+[ -s "$program/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$program/display")"
+export SDL_AUDIODRIVER=dummy
+
+shots=0
+shot() {
+  shots=$((shots + 1))
+  import -window "$window" "$artifacts/$(printf %02d "$shots")-$1.png" 2>/dev/null || echo "e2e: no picture of $1"
+}
+# A pixel of the window as RRGGBB, at screen coordinates.
+pixel() {
+  import -window "$window" png:- 2>/dev/null |
+    convert png:- -format "%[hex:p{$(($1 * scale)),$(($2 * scale))}]" info: 2>/dev/null
+}
+# The stylus: screen coordinates (240 x 320), scaled to the window.
+tap() {
+  xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click 1
+  sleep 0.12
+}
+drag() {  # x0 y0 x1 y1: pressed, moved in 20 steps, released
+  xdotool mousemove --window "$window" $(($1 * scale)) $(($2 * scale)) mousedown 1
+  for i in $(seq 1 20); do
+    xdotool mousemove --window "$window" $((($1 + ($3 - $1) * i / 20) * scale)) $((($2 + ($4 - $2) * i / 20) * scale))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+  sleep 0.12
+}
+key() {
+  xdotool key --window "$window" "$@"
+  sleep 0.12
+}
+screen() { tap $((($1 - 1) * 48 + 24)) 312; }  # the bottom bar: 1 SONG .. 5 FILE
+view() { tap "$1" 295; }                      # the view bar's button at x
+row_y() { echo $((59 + (23 - ($1 - 36)) * 7 + 3)); }  # a pitch's row in the piano roll
+beat_x() { echo $((22 + $1 * 24 + 2)); }              # a beat's column at zoom 3
+
+start_studio() {
+  (cd "$program" && exec ./quavrion >>"$program/studio.log" 2>&1) &
+  studio_pid=$!
+  window=""
+  while in_time && [ -z "$window" ]; do
+    window=$(xdotool search --onlyvisible --name Quavrion 2>/dev/null | head -1)
+    [ -n "$window" ] || sleep 0.1
+  done
+  [ -n "$window" ] || fail "no studio window"
+  scale=$(($(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') / 240))
+  [ "$scale" -ge 1 ] || scale=1
+  # The splash holds the window for a while: the track screen's lit SONG
+  # button says it is over.
+  until [ "$(pixel 2 312)" = "39618B" ]; do
+    in_time || fail "the track screen did not appear"
+    sleep 0.2
+  done
+}
+quit_studio() {
+  key Escape
+  shot exit-prompt
+  tap 120 155  # "Exit Program?" Yes
+  while in_time && kill -0 "$studio_pid" 2>/dev/null; do sleep 0.1; done
+  kill -0 "$studio_pid" 2>/dev/null && fail "the studio did not exit"
+  wait "$studio_pid" || fail "the studio exited with $?"
+  studio_pid=""
+}
+title() { xdotool getwindowname "$window"; }
+
+echo "e2e: the studio on display $DISPLAY"
+start_studio
+shot 1-song-empty
+
+# Channel 1: the classic synthesizer.
+screen 3
+view 20
+tap 20 60
+shot 3-voice-classic-synth
+
+# Four notes drawn with the pen (Ctrl held), one every two beats.
+screen 2
+xdotool keydown ctrl
+for beat in 0 2 4 6; do tap "$(beat_x $beat)" "$(row_y $((45 + beat)))"; done
+xdotool keyup ctrl
+# A cutoff lane: the lane's source menu (Instrument), its parameter
+# (Cutoff), then the pen tool from the tool menu and a rising ramp.
+tap 10 257
+tap 50 238
+tap 50 210
+tap 10 237
+tap 40 254
+drag 23 275 213 245
+shot 2-roll-notes-and-cutoff
+
+# Channel 2: the drum machine, kick and snare on every beat of four bars.
+key Down
+screen 3
+view 20
+tap 20 120
+shot 3-voice-drum-machine
+screen 2
+for half in 0 1; do
+  for beat in 0 1 2 3 4 5 6 7; do
+    tap "$(beat_x $beat)" "$(row_y $((beat % 2 ? 38 : 36)))"
+  done
+  [ "$half" -eq 0 ] && for _ in 1 2 3 4 5 6 7 8; do key Right; done
+done
+shot 2-roll-drums
+
+# A delay in the drum channel's first slot.
+screen 4
+view 40
+tap 80 97
+tap 100 116
+shot 4-mix-channel-delay
+view 120
+shot 4-mix-effects
+
+# Play from the start for two seconds.
+screen 1
+tap 45 31  # back to the start
+key space
+sleep 2
+shot 1-song-playing
+key space
+
+# Save as "e2e".
+screen 5
+view 120
+tap 25 140
+xdotool type --delay 50 e2e
+shot 5-save-dialog
+key Return
+shot 5-saved
+[ -s "$program/songs/e2e.song" ] || fail "songs/e2e.song was not saved"
+quit_studio
+
+# Again: load it from the list (its only song).
+start_studio
+screen 5
+view 40
+tap 60 33
+shot 5-load-list
+tap 25 254
+sleep 0.3
+case "$(title)" in
+  e2e.song*) ;;
+  *) fail "the loaded song's title is \"$(title)\"" ;;
+esac
+screen 1
+shot 1-song-loaded
+quit_studio
+
+cp "$program/songs/e2e.song" "$artifacts/"
+# What was saved: the notes, through the MIDI export.
+"$build/app/quavrion-midi" "$artifacts/e2e.song" "$artifacts/e2e.mid" || fail "the MIDI export failed"
+listing=$(/usr/bin/python3 "$root/tests/support/mido_notes.py" "$artifacts/e2e.mid")
+notes=$(echo "$listing" | awk '$1 == "note"' | wc -l)
+if [ "$listing" = "missing-mido" ]; then
+  echo "e2e: notes not counted (no python3-mido)"
+elif [ "$notes" -ne 20 ]; then
+  fail "the saved song holds $notes notes, not 4 + 16"
+fi
+"$build/app/quavrion-render" "$artifacts/e2e.song" "$artifacts/e2e.wav" || fail "the render failed"
+peak=$(sox "$artifacts/e2e.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.05) }' || fail "the render is silent (peak ${peak:-?})"
+echo "e2e: passed in $(($(date +%s) - started)) s: $notes notes saved, loaded and rendered (peak $peak);" \
+  "$shots pictures in $artifacts"
