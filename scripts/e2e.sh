@@ -4,7 +4,7 @@
 # and key events only. From an empty song it makes four bars (a classic
 # synthesizer line drawn with the pen, a cutoff lane, a drum pattern, a
 # delay), plays them, saves the song, quits, starts again, loads it, quits
-# and renders it with `quavrion-render`. A PNG of every screen it passes is
+# and renders it with `quavrion-render`: the README's first song, step by step. A PNG of every screen it passes is
 # kept in the artifact folder.
 #
 #   scripts/e2e.sh [BUILD_DIR] [ARTIFACT_DIR]
@@ -182,15 +182,15 @@ sleep 2
 shot 1-song-playing
 key space
 
-# Save as "e2e".
+# Save as "mine".
 screen 5
 view 120
 tap 25 140
-xdotool type --delay 50 e2e
+xdotool type --delay 50 mine
 shot 5-save-dialog
 key Return
 shot 5-saved
-[ -s "$program/songs/e2e.song" ] || fail "songs/e2e.song was not saved"
+[ -s "$program/songs/mine.song" ] || fail "songs/mine.song was not saved"
 quit_studio
 
 # Again: load it from the list (its only song).
@@ -202,25 +202,25 @@ shot 5-load-list
 tap 25 254
 sleep 0.3
 case "$(title)" in
-  e2e.song*) ;;
+  mine.song*) ;;
   *) fail "the loaded song's title is \"$(title)\"" ;;
 esac
 screen 1
 shot 1-song-loaded
 quit_studio
 
-cp "$program/songs/e2e.song" "$artifacts/"
+cp "$program/songs/mine.song" "$artifacts/"
 # What was saved: the notes, through the MIDI export.
-"$build/app/quavrion-midi" "$artifacts/e2e.song" "$artifacts/e2e.mid" || fail "the MIDI export failed"
-listing=$(/usr/bin/python3 "$root/tests/support/mido_notes.py" "$artifacts/e2e.mid")
+"$build/app/quavrion-midi" "$artifacts/mine.song" "$artifacts/mine.mid" || fail "the MIDI export failed"
+listing=$(/usr/bin/python3 "$root/tests/support/mido_notes.py" "$artifacts/mine.mid")
 notes=$(echo "$listing" | awk '$1 == "note"' | wc -l)
 if [ "$listing" = "missing-mido" ]; then
   echo "e2e: notes not counted (no python3-mido)"
 elif [ "$notes" -ne 20 ]; then
   fail "the saved song holds $notes notes, not 4 + 16"
 fi
-"$build/app/quavrion-render" "$artifacts/e2e.song" "$artifacts/e2e.wav" || fail "the render failed"
-peak=$(sox "$artifacts/e2e.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+"$build/app/quavrion-render" "$artifacts/mine.song" "$artifacts/mine.wav" || fail "the render failed"
+peak=$(sox "$artifacts/mine.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.05) }' || fail "the render is silent (peak ${peak:-?})"
 echo "e2e: passed in $(($(date +%s) - started)) s: $notes notes saved, loaded and rendered (peak $peak);" \
   "$shots pictures in $artifacts"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -120,11 +119,6 @@ TEST(StudioPlaysAsRendered, TheSavedSongPlaysSampleForSampleAsTheRendererRenders
     }
     if (bestError < 0 || error < bestError) bestError = error, bestLag = lag;
   }
-  // The two agree from the first sound until the cutoff lane's first point
-  // after it (half a beat, 9,434 frames in); from there on they part by up
-  // to a few thousand steps. Until that is mended, the opening is held to
-  // be identical and the measure of the rest is printed.
-  std::printf("played vs rendered: %zu of %zu samples differ, the first at frame %zu, the largest by %d, "
-              "best lag %d frames\n", differing, rendered.size(), first / 2, largest, bestLag);
-  EXPECT_GE(first / 2, 9400u) << "the opening differs";
+  EXPECT_EQ(differing, 0u) << "of " << rendered.size() << " samples; the first at frame " << first / 2
+                           << ", the largest difference " << largest << ", the best lag " << bestLag << " frames";
 }

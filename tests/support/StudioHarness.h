@@ -32,6 +32,7 @@
 #include "app/StudioCall.h"
 #include "app/StudioMain.h"
 #include "gfx/Colour.h"
+#include "platform/Clock.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/InputMessages.h"
 #include "platform/WaveOut.h"
@@ -42,6 +43,8 @@ struct StudioHarnessOptions {
   const char* openFile = nullptr;  // as `quavrion FILE`
   // As openFile, a path inside the studio's own folder ("songs/demo.song").
   const char* openFileInFolder = nullptr;
+  // NullVirtual also runs the studio's clock on the audio it consumes (as a
+  // render does), so that song time follows the captured samples exactly.
   WaveOutBackend audio = WaveOutBackend::NullRealTime;
   // Runs on the test's thread with the new folder before the studio starts
   // (to place songs, preferences, ...).
@@ -58,6 +61,8 @@ public:
     m_OpenFile = options.openFile ? options.openFile : "";
     if (options.openFileInFolder) m_OpenFile = m_Folder + "/" + options.openFileInFolder;
     SetWaveOutCaptureSink(&CCaptureSink::Sink, &m_Audio);
+    m_VirtualClock = options.audio == WaveOutBackend::NullVirtual;
+    if (m_VirtualClock) CVirtualClock::Enable(0);
     static std::atomic<int> serial{0};
     m_InstanceName = "harness-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
     StudioStart start;
@@ -78,6 +83,7 @@ public:
   ~CStudioHarness() {
     if (m_Thread.joinable()) Close();
     SetWaveOutCaptureSink(nullptr, nullptr);
+    if (m_VirtualClock) CVirtualClock::Disable();
     std::error_code ignored;
     std::filesystem::remove_all(m_Folder, ignored);
   }
@@ -334,6 +340,7 @@ private:
   CCaptureSink m_Audio;
   std::thread m_Thread;
   std::atomic<bool> m_Exited{false};
+  bool m_VirtualClock = false;
   int m_ExitCode = -1;
   StudioCall m_SecondCall;
   std::mutex m_SettleMutex;
