@@ -124,6 +124,14 @@ quit_studio() {
   studio_pid=""
 }
 title() { xdotool getwindowname "$window"; }
+# Waits up to five seconds for a shell condition.
+wait_for() {
+  for _ in $(seq 1 50); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 echo "e2e: the studio on display $DISPLAY"
 start_studio
@@ -190,7 +198,7 @@ xdotool type --delay 50 mine
 shot 5-save-dialog
 key Return
 shot 5-saved
-[ -s "$program/songs/mine.song" ] || fail "songs/mine.song was not saved"
+wait_for '[ -s "$program/songs/mine.song" ]' || fail "songs/mine.song was not saved"
 quit_studio
 
 # Again: load it from the list (its only song).
@@ -200,11 +208,7 @@ view 40
 tap 60 33
 shot 5-load-list
 tap 25 254
-sleep 0.3
-case "$(title)" in
-  mine.song*) ;;
-  *) fail "the loaded song's title is \"$(title)\"" ;;
-esac
+wait_for '[ "$(title)" = "mine.song - Quavrion" ]' || fail "the loaded song's title is \"$(title)\""
 screen 1
 shot 1-song-loaded
 quit_studio
