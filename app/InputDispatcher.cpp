@@ -121,7 +121,14 @@ void CInputDispatcher::ScrollBeat(bool forward) {
 void CInputDispatcher::StylusDown(int x, int y) {
   m_LastStylusY = y;
   m_Drag.Reset();
-  // What the user sees on top gets the tap: the screen's widgets first.
+  // What the user sees on top gets the tap: the screen's drawing area and
+  // widgets first.
+  if (m_Studio.CurrentScreen().StylusHook(x, y)) {
+    m_Drag.m_Kind = DragKind::Drawing;
+    m_Drag.m_LastX = x;
+    m_Drag.m_LastY = y;
+    return;
+  }
   CWidgetList* widgets = m_Studio.CurrentScreen().Widgets();
   if (widgets && widgets->StylusDown(nullptr, x, y)) {
     m_Drag.m_Kind = DragKind::Widget;
@@ -145,6 +152,13 @@ void CInputDispatcher::StylusMove(int x, int y) {
   if (!m_Drag.Active()) return;
   if (m_Drag.m_Kind == DragKind::Widget) {
     if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusMove(x, y);
+    return;
+  }
+  if (m_Drag.m_Kind == DragKind::Drawing) {
+    // A point the area already has changes nothing.
+    if (x != m_Drag.m_LastX || y != m_Drag.m_LastY) m_Studio.CurrentScreen().StylusHook(x, y);
+    m_Drag.m_LastX = x;
+    m_Drag.m_LastY = y;
     return;
   }
   if (m_Studio.m_Screen == SCREEN_TRACKS) m_TrackInput.StylusMove(x, y, m_Drag);

@@ -15,11 +15,16 @@ namespace {
 
 constexpr const char* kProgram = "quavrion-render";
 constexpr const char* kUsage =
-    "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] INPUT OUTPUT.wav";
+    "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] [--threads N] "
+    "INPUT OUTPUT.wav";
 constexpr double kQuietSeconds = 1.0;  // renders shorter than this show no progress
 constexpr const char* kSecondsError = "--seconds takes a plain decimal length of at least one frame and up to 3600";
 
+constexpr int kMaxThreads = CMixWorkers::kMaxThreads;
+
 struct CommandLine {
+  // One thread per processor unless told otherwise; the output is the same.
+  CommandLine() { options.threads = 0; }
   RenderOptions options;
   std::string output;
 };
@@ -55,6 +60,13 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
     double number = 0.0;
     if (std::strcmp(arg, "--by-channel") == 0) {
       line->options.byChannel = true;
+    } else if (std::strcmp(arg, "--threads") == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (!ParseNumber(value, &number) || number != std::floor(number) || number < 1 || number > kMaxThreads) {
+        *error = "--threads takes a whole number from 1 to 16";
+        return false;
+      }
+      line->options.threads = static_cast<int>(number);
     } else if (std::strcmp(arg, "--gm") == 0) {
       line->options.generalMidi = true;
     } else if (std::strcmp(arg, "--mono") == 0) {
@@ -169,17 +181,15 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
   progress.out = messages;
   progress.rate = line.options.sampleRate;
   renderer.SetProgress(&ProgressLine::Report, &progress);
-  bool rendered = renderer.Render(line.options);
+  // Streamed: the memory stays the same whatever the length, and the file
+  // appears only once it is whole.
+  bool rendered = renderer.RenderToWav(line.options, line.output);
   progress.End();
   for (const std::string& warning : renderer.Warnings())
     std::fprintf(messages, "%s: warning: %s\n", kProgram, warning.c_str());
   if (!rendered) {
     std::fprintf(messages, "%s: %s\n", kProgram, renderer.Message().c_str());
     return ExitCodeFor(renderer.Error());
-  }
-  if (!renderer.WriteWav(line.output)) {
-    std::fprintf(messages, "%s: %s\n", kProgram, renderer.Message().c_str());
-    return RENDER_EXIT_BAD_INPUT;
   }
   return RENDER_EXIT_OK;
 }

@@ -7,8 +7,10 @@ constexpr int RENDER_EXIT_OK = 0;
 constexpr int RENDER_EXIT_FAILED = 1;     // the engine could not run
 constexpr int RENDER_EXIT_BAD_INPUT = 2;  // usage, input or output at fault
 
-// quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] INPUT OUTPUT.wav
-// Renders a song file or a Standard MIDI File to a 16-bit PCM WAV file.
+// quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] [--threads N] INPUT OUTPUT.wav
+// Renders a song file or a Standard MIDI File to a 16-bit PCM WAV file,
+// written as it renders; the channel strips render on N threads (by default
+// one per processor, at most 16), which gives the same file as one.
 // Progress goes to `messages` for renders that take longer than a second; a
 // failure is one line there and leaves no output file behind.
 int RunRenderCommand(int argc, const char* const* argv, FILE* messages);

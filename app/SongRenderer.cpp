@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "app/ChannelSlotTable.h"
 #include "app/MidiImportCommand.h"
@@ -37,6 +38,13 @@ constexpr uint32_t kSongHeaderLength = 16;  // the transport chunk's length fiel
 constexpr double kMarginSeconds = 1.0;      // capture room beyond the longest expected output
 constexpr uint32_t kPollMs = 1;
 constexpr double kProgressSeconds = 0.25;   // of output between progress reports
+// A streaming render's ring: about 6 s at 44100 Hz (1 MB in stereo), some
+// tens of milliseconds of rendering: room enough that the mixing thread
+// seldom waits for the writer, which looks in every millisecond or so.
+constexpr uint64_t kRingFrames = 1 << 18;
+// Before the song's end is known, the stream keeps this many blocks before
+// the song's length back.
+constexpr uint64_t kHoldBlocks = 2 * CAudioEngine::kBlockCount;
 
 enum class InputKind { Song, Midi, Unknown, Missing };
 
@@ -109,6 +117,10 @@ uint64_t CSongRenderer::CapturedFrames() const {
 
 void CSongRenderer::CaptureSink(void* context, const int16_t* samples, uint32_t count) {
   auto* self = static_cast<CSongRenderer*>(context);
+  if (self->m_Streaming) {
+    self->StreamSink(samples, count);
+    return;
+  }
   uint64_t at = self->m_Captured.load(std::memory_order_relaxed);
   uint64_t room = self->m_CaptureSamples - std::min(at, self->m_CaptureSamples);
   uint64_t take = std::min<uint64_t>(count, room);
@@ -116,6 +128,27 @@ void CSongRenderer::CaptureSink(void* context, const int16_t* samples, uint32_t 
   self->m_Captured.store(at + take, std::memory_order_release);
   // After the count: whoever sees the overflow also sees the full buffer.
   if (take < count) self->m_Overflow.store(true, std::memory_order_release);
+}
+
+// The mixing thread waits here while the ring is full: an offline render can
+// hold it back, and the writer on the render's thread catches up within a
+// poll. Once the output is complete, later blocks are dropped.
+void CSongRenderer::StreamSink(const int16_t* samples, uint32_t count) {
+  const uint64_t at = m_Captured.load(std::memory_order_relaxed);
+  while (at + count > m_Released.load(std::memory_order_acquire) + m_CaptureSamples) {
+    if (m_Finished.load(std::memory_order_acquire)) return;
+    std::this_thread::yield();
+  }
+  const uint64_t start = at % m_CaptureSamples;
+  const uint64_t first = std::min<uint64_t>(count, m_CaptureSamples - start);
+  std::memcpy(m_Capture.get() + start, samples, first * sizeof(int16_t));
+  std::memcpy(m_Capture.get(), samples + first, (count - first) * sizeof(int16_t));
+  m_Captured.store(at + count, std::memory_order_release);
+}
+
+const int16_t* CSongRenderer::FrameAt(uint64_t frame) const {
+  const uint64_t sample = (m_OriginFrame + frame) * static_cast<uint64_t>(m_Channels);
+  return m_Capture.get() + (m_Streaming ? sample % m_CaptureSamples : sample);
 }
 
 void CSongRenderer::TickHook(void* context) { static_cast<CSongRenderer*>(context)->OnTick(); }
@@ -193,6 +226,21 @@ void CSongRenderer::ResetState(const RenderOptions& options) {
 }
 
 bool CSongRenderer::Render(const RenderOptions& options) {
+  m_Streaming = false;
+  return RenderWith(options);
+}
+
+bool CSongRenderer::RenderToWav(const RenderOptions& options, const std::string& path) {
+  m_Streaming = true;
+  m_OutputPath = path;
+  const bool ok = RenderWith(options);
+  m_Streaming = false;
+  m_Capture.reset();
+  m_CaptureSamples = 0;
+  return ok;
+}
+
+bool CSongRenderer::RenderWith(const RenderOptions& options) {
   m_Capture.reset();
   m_CaptureSamples = 0;
   ResetState(options);
@@ -208,6 +256,8 @@ bool CSongRenderer::Render(const RenderOptions& options) {
   if (ClassifyInput(options.input) == InputKind::Missing)
     return Fail(RenderError::CannotOpen, options.input + ": cannot be opened");
   if (g_Engine.IsOpen()) return Fail(RenderError::NoEngine, "the audio engine is already in use");
+  if (m_Streaming && !m_Stream.Open(m_OutputPath, m_Channels, m_SampleRate))
+    return Fail(RenderError::WriteFailed, m_OutputPath + ": cannot be written");
 
   // Everything the sound depends on starts from the same state on every run.
   const int savedRate = g_Settings.m_SampleRate.load();
@@ -227,9 +277,14 @@ bool CSongRenderer::Render(const RenderOptions& options) {
   // The song ends with its last note, not at the studio's empty-song default.
   g_Transport.ApplySongEnd(0);
   // Room for the start-up blocks; the rest is sized once the song is known.
-  m_CaptureSamples = (m_OriginFrame + m_BlockFrames) * static_cast<uint64_t>(m_Channels);
+  // A stream's ring is its whole capture.
+  m_CaptureSamples = (m_Streaming ? kRingFrames : m_OriginFrame + m_BlockFrames) * static_cast<uint64_t>(m_Channels);
   m_Capture.reset(new (std::nothrow) int16_t[m_CaptureSamples]);
   if (!m_Capture) return Fail(RenderError::TooLong, "out of memory");
+  m_Released.store(m_OriginFrame * static_cast<uint64_t>(m_Channels));  // the start-up blocks are never read
+  m_Written = 0;
+  const int threads = options.threads > 0 ? options.threads : std::min(CMixWorkers::Processors(), kChannelCount);
+  if (threads > 1 && m_Workers.Start(threads)) g_Engine.SetMixWorkers(&m_Workers);
 
   SelectWaveOutBackend(WaveOutBackend::NullVirtual);
   SetWaveOutCaptureSink(&CaptureSink, this);
@@ -241,12 +296,17 @@ bool CSongRenderer::Render(const RenderOptions& options) {
   {
     CRenderSlots slots(m_Warnings);
     ok = Start(options, slots) && WaitForOutput();
+    if (ok && m_Streaming && !(WriteUpTo(m_Frames) && m_Stream.Frames() == m_Frames && m_Stream.Finish()))
+      ok = Fail(RenderError::WriteFailed, m_OutputPath + ": cannot be written");
     m_Finished.store(true, std::memory_order_release);
     g_Transport.Stop();
     // Leaving the block detaches and deletes the song's instruments and
     // effects, while the engine still runs.
   }
   g_Engine.Stop();
+  g_Engine.SetMixWorkers(nullptr);
+  m_Workers.Stop();
+  if (!ok) m_Stream.Abort();
   SetWaveOutCaptureSink(nullptr, nullptr);
   SelectWaveOutBackend(savedBackend);
   WaveOutSetVolume(savedVolume);
@@ -294,6 +354,7 @@ bool CSongRenderer::SizeCapture() {
     if (std::chrono::steady_clock::now() > limit) return Fail(RenderError::Stalled, "the audio engine stopped playing");
     SleepMs(kPollMs);
   }
+  if (m_Streaming) return true;  // the ring serves any length
   const uint64_t samples = frames * static_cast<uint64_t>(m_Channels);
   std::unique_ptr<int16_t[]> capture(new (std::nothrow) int16_t[samples]);
   if (!capture) return Fail(RenderError::TooLong, "out of memory for the render");
@@ -321,8 +382,13 @@ bool CSongRenderer::WaitForOutput() {
       if (endTick == 0 || m_SongEndFrame > m_Frames) m_SongEndFrame = 0;
       return true;
     }
+    // A stream never lets go of a frame the tail scan has still to read.
+    if (m_Streaming && m_FixedFrames == 0 && endTick > 0 && m_ScanFrame < m_SongEndFrame && m_Written > m_SongEndFrame)
+      return Fail(RenderError::Stalled, "the render wrote past the song's end");
     if (m_FixedFrames == 0 && endTick > 0 && FindTailEnd(done)) return true;
     if (full) return Fail(RenderError::TooLong, "the render outgrew the room it was given");
+    if (m_Streaming && !WriteUpTo(CertainFrames(done)))
+      return Fail(RenderError::WriteFailed, m_OutputPath + ": cannot be written");
     const Clock::time_point now = Clock::now();
     if (captured != lastCaptured) {
       lastCaptured = captured;
@@ -341,11 +407,10 @@ bool CSongRenderer::WaitForOutput() {
 bool CSongRenderer::FindTailEnd(uint64_t done) {
   const uint64_t silence = MsToFrames(kSilenceMs, m_SampleRate);
   const uint64_t limit = m_SongEndFrame + MsToFrames(kMaxTailMs, m_SampleRate);
-  const int16_t* base = Samples();
   m_ScanFrame = std::max(m_ScanFrame, m_SongEndFrame);
   for (; m_ScanFrame < done; ++m_ScanFrame) {
     if (m_ScanFrame >= limit) break;
-    const int16_t* frame = base + m_ScanFrame * m_Channels;
+    const int16_t* frame = FrameAt(m_ScanFrame);
     bool silent = std::abs(frame[0]) <= kSilenceLevel && (m_Channels == 1 || std::abs(frame[1]) <= kSilenceLevel);
     if (!silent) {
       m_InSilence = false;
@@ -362,6 +427,29 @@ bool CSongRenderer::FindTailEnd(uint64_t done) {
   }
   if (m_ScanFrame < limit) return false;
   m_Frames = limit;
+  return true;
+}
+
+uint64_t CSongRenderer::CertainFrames(uint64_t done) const {
+  if (m_FixedFrames > 0) return std::min(done, m_FixedFrames);
+  // Every frame the tail scan has passed is in the output, however it ends.
+  if (m_EndTick.load(std::memory_order_acquire) > 0) return std::min(done, m_ScanFrame);
+  // Before the song's end is known, the frames before the song's length are
+  // in the output: playback passes the end a block or so after it.
+  const uint64_t hold = kHoldBlocks * m_BlockFrames;
+  const uint64_t before = m_ExpectedFrames > hold ? m_ExpectedFrames - hold : 0;
+  return std::min(done, before);
+}
+
+bool CSongRenderer::WriteUpTo(uint64_t end) {
+  const uint64_t channels = static_cast<uint64_t>(m_Channels);
+  while (m_Written < end) {
+    const uint64_t sample = ((m_OriginFrame + m_Written) * channels) % m_CaptureSamples;
+    const uint64_t frames = std::min(end - m_Written, (m_CaptureSamples - sample) / channels);
+    if (!m_Stream.Append(m_Capture.get() + sample, frames)) return false;
+    m_Written += frames;
+    m_Released.store((m_OriginFrame + m_Written) * channels, std::memory_order_release);
+  }
   return true;
 }
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/MixWorkers.h"
+#include "audio/WavStream.h"
+
 // What to render and how.
 struct RenderOptions {
   std::string input;       // a song file or a Standard MIDI File
@@ -17,6 +20,10 @@ struct RenderOptions {
   // Exact output length in seconds; 0 renders the song, then its tail until
   // the output has been silent for half a second (at most 10 s of tail).
   double seconds = 0.0;
+  // Threads that render the channel strips of each block: 1 renders on the
+  // engine's mixing thread alone, 0 takes one per processor (at most 16). The
+  // samples are the same whatever the count.
+  int threads = 1;
 };
 
 // Why a render failed.
@@ -69,6 +76,10 @@ public:
   bool Render(const RenderOptions& options);
   // Writes the last render as a WAV file (whole or not at all).
   bool WriteWav(const std::string& path);
+  // Renders straight into a WAV file, holding only a second or so of output
+  // in memory whatever the length; the file appears under `path` only when
+  // the render succeeded (Samples() then stays empty).
+  bool RenderToWav(const RenderOptions& options, const std::string& path);
 
   // Interleaved samples of the last render; song position 0 is frame 0.
   const int16_t* Samples() const { return m_Capture ? m_Capture.get() + m_OriginFrame * m_Channels : nullptr; }
@@ -101,7 +112,17 @@ private:
   uint64_t CapturedFrames() const;
   void ReportProgress(uint64_t done);
 
+  bool RenderWith(const RenderOptions& options);
   static void CaptureSink(void* context, const int16_t* samples, uint32_t count);
+  void StreamSink(const int16_t* samples, uint32_t count);
+  // The samples of a song frame (position 0 = frame 0) in the capture.
+  const int16_t* FrameAt(uint64_t frame) const;
+  // Streams the frames before `end` that are not written yet; false when the
+  // file cannot take them.
+  bool WriteUpTo(uint64_t end);
+  // The frames the stream may write now: those that will be in the output
+  // whatever the tail scan decides.
+  uint64_t CertainFrames(uint64_t done) const;
   static void TickHook(void* context);
   void OnTick();
 
@@ -111,6 +132,14 @@ private:
   uint64_t m_CaptureSamples = 0;
   std::atomic<uint64_t> m_Captured{0};  // samples written by the sink
   std::atomic<bool> m_Overflow{false};
+  // Streaming: the capture is a ring of m_CaptureSamples; the writer has
+  // taken every sample below m_Released, which the sink may overwrite.
+  bool m_Streaming = false;
+  std::string m_OutputPath;
+  std::atomic<uint64_t> m_Released{0};
+  uint64_t m_Written = 0;  // song frames in the stream
+  CWavStream m_Stream;
+  CMixWorkers m_Workers;
 
   std::atomic<int> m_Ticks{0};        // sequencer ticks since the engine started
   std::atomic<bool> m_Armed{false};   // the song is in place and may be played

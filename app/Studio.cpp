@@ -8,6 +8,7 @@
 #include "app/InputFileKind.h"
 #include "app/MidiImportCommand.h"
 #include "app/OverloadScreen.h"
+#include "app/ReplayedPageRefresh.h"
 #include "app/Preferences.h"
 #include "app/StatusMessage.h"
 #include "app/StatusMessageDraw.h"
@@ -239,6 +240,10 @@ void CStudio::OnDestroy() {
 
 void CStudio::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   m_Input.HandleInput(message, wParam, lParam);
+  if (m_ScreenRefreshDue) {
+    m_ScreenRefreshDue = false;
+    RefreshScreen();
+  }
   m_InputRedraw = true;
 }
 
@@ -284,8 +289,7 @@ void CStudio::DrawFrame() {
 
 void CStudio::TakeSequencerRecords() {
   m_TransportCommands.ReleaseButtons(g_Sequencer.TakeReleasedButtons());
-  // Pages that follow replayed controller values come with the widgets.
-  g_Sequencer.TakePageRefresh();
+  RefreshReplayedPages(CurrentWidgets(), g_Sequencer.TakePageRefresh(), *this);
 }
 
 void CStudio::HandleCpuOverload() {

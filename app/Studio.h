@@ -81,6 +81,12 @@ public:
   // the notes' velocities).
   void SelectLane(int source, int param);
   void ShowEditMenu(int x, int y) { m_Input.ShowEditMenu(x, y); }
+  CMixerScreen& MixerScreen() { return m_MixerScreen; }
+  // The current screen's widgets, or null.
+  CWidgetList* CurrentWidgets() { return CurrentScreen().Widgets(); }
+  // Enters the screen again once the input being handled is done (a page
+  // control replaced the object its page shows).
+  void RequestScreenRefresh() { m_ScreenRefreshDue = true; }
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
@@ -122,10 +128,11 @@ private:
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
+  bool m_ScreenRefreshDue = false;
   CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
-  CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars};
-  CMixerScreen m_MixerScreen{*this, m_Toolbars};
+  CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars, *this, m_PageOwner};
+  CMixerScreen m_MixerScreen{*this, m_Toolbars, *this, m_PageOwner};
   CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};
 };
 

@@ -24,7 +24,7 @@ bool CStudioPageOwner::HandleEvent(CWidget* widget) {
     case kPianoRollBar:
     case kTrackBar: return SetViewStart(value);
     case kTrackListBar: return ScrollTrackList(value);
-    default: return false;
+    default: return CChannelPageOwner::Handles(id) && m_ChannelPages.HandleEvent(widget);
   }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
+#include "app/ChannelPageOwner.h"
 #include "ui/PageOwner.h"
 
 class CStudio;
 
 // The application's own controls: the scroll bars of the track and
-// piano-roll screens and the track list's mute and solo buttons. Each id
-// range has its handler; the file, instrument, effect and mixer commands join
-// the same table. Main thread only.
+// piano-roll screens and the track list's mute and solo buttons here; the
+// instrument type, effect slot and master mixer controls, with their pages,
+// in the channel pages. Each id range has its handler; the file commands
+// join the same table. Main thread only.
 class CStudioPageOwner : public CPageOwner {
 public:
   // Widget ids.
@@ -17,9 +19,11 @@ public:
   static constexpr int kFirstMute = 500, kFirstSolo = 600;
   static constexpr int kTracks = 16;
 
-  explicit CStudioPageOwner(CStudio& studio) : m_Studio(studio) {}
+  explicit CStudioPageOwner(CStudio& studio) : m_Studio(studio), m_ChannelPages(studio) {}
 
   bool HandleEvent(CWidget* widget) override;
+  // The application's pages: the instrument type (0) and the effect-slot controls (1).
+  bool GetPage(ParamDesc** first, int* count) override { return m_ChannelPages.GetPage(first, count); }
 
 private:
   bool SetTopPitch(float value);
@@ -29,4 +33,5 @@ private:
   bool SoloTrack(int channel, float value);
 
   CStudio& m_Studio;
+  CChannelPageOwner m_ChannelPages;
 };

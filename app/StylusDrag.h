@@ -1,6 +1,6 @@
 #pragma once
 
-// What a stylus press on the track or piano-roll screen started, held until
+// What a stylus press on a screen started, held until
 // the release: at most one drag at a time. Main thread only.
 enum class DragKind {
   None,
@@ -12,6 +12,7 @@ enum class DragKind {
   MoveNotes,   // the selection follows the stylus and is committed at the release
   LaneDraw,    // the controller lane takes the value under the stylus
   LaneRange,   // the move tool selects a range of the lane's points
+  Drawing,   // the screen's drawing area (a sampler's loop points, PadSynth harmonics) edits the point
 };
 
 struct CStylusDrag {
@@ -20,6 +21,7 @@ struct CStylusDrag {
   int m_StartTick = 0, m_CurrentTick = 0;  // where the drag began and is now
   int m_Channel = -1, m_Note = -1;         // the note an audition sounds, and where
   int m_OriginX = 0, m_OriginY = 0;        // where a move began, screen pixels
+  int m_LastX = -1, m_LastY = -1;          // the point a drawing drag edited last
 
   void Reset() { *this = CStylusDrag(); }
   bool Active() const { return m_Kind != DragKind::None; }

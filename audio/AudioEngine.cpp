@@ -1,5 +1,6 @@
 #include "audio/AudioEngine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -56,6 +57,7 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   m_Stereo = stereo;
   m_Strips = new (std::nothrow) CChannelStrip[channelCount];
   if (!m_Strips) return false;
+  m_Batches = new (std::nothrow) CFilterBatch[kMaxChannels + 1];
   m_ChannelCount = channelCount;
   m_MasterVolume.store(kDefaultMasterVolume, std::memory_order_relaxed);
   StoreParamValue(&m_Page[1], kDefaultMasterVolume);
@@ -148,6 +150,8 @@ void CAudioEngine::ReleaseStartResources() {
   m_ChannelCount = 0;
   delete[] m_Strips;
   m_Strips = nullptr;
+  delete[] m_Batches;
+  m_Batches = nullptr;
   std::free(m_BlockMemory);
   m_BlockMemory = nullptr;
   m_CurrentBlock = nullptr;
@@ -213,10 +217,16 @@ void CAudioEngine::Mix(int16_t* block) {
   bool timed = QueryPerformanceFrequency(&frequency) && frequency > 0 && QueryPerformanceCounter(&started);
   std::memset(block, 0, m_BlockBytes);
   const int solo = GetSolo();
-  for (int j = 0; j < m_ChannelCount; ++j) {
-    // Solo decides for this block only; the strips' own mute flags stay the user's.
-    bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-    m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+  if (!m_Batches) {
+    for (int j = 0; j < m_ChannelCount; ++j) {
+      // Solo decides for this block only; the strips' own mute flags stay the user's.
+      const bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+      m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+    }
+  } else if (m_Workers && m_Workers->Threads() > 1) {
+    MixSideBySide(block, solo);
+  } else {
+    MixOneByOne(block, solo);
   }
   if (IsMetronomeOn()) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
   UpdateMeters();
@@ -224,6 +234,67 @@ void CAudioEngine::Mix(int16_t* block) {
   if (timed && QueryPerformanceCounter(&now))
     m_MixingTime.store(static_cast<double>(now - started) / static_cast<double>(frequency) * 1000.0,
                        std::memory_order_relaxed);
+}
+
+// Every strip's instrument makes its block up to the voice filters, the
+// filters of the strips run together (see CFilterBatch), then each strip
+// finishes with its effects, and the strips are added in channel order. The
+// instruments and effects that share state (the random source, the gappers'
+// gate) use it in the same order as strip after strip would: every draw
+// happens in the first half, every gate in the second, in channel order.
+void CAudioEngine::RenderStrips(const int* strips, int count, CFilterBatch& batch) {
+  batch.Reset(static_cast<int>(m_FramesPerBlock));
+  for (int k = 0; k < count; ++k) {
+    const int j = strips[k];
+    m_Produced[j] = m_Strips[j].BeginWork(m_FramesPerBlock, m_Muted[j], batch, j);
+  }
+  batch.Run();
+  for (int k = 0; k < count; ++k)
+    if (m_Produced[strips[k]]) m_Strips[strips[k]].FinishWork(m_FramesPerBlock);
+}
+
+void CAudioEngine::MixOneByOne(int16_t* block, int solo) {
+  int* all = m_GroupStrips[0];
+  for (int j = 0; j < m_ChannelCount; ++j) {
+    m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+    all[j] = j;
+  }
+  RenderStrips(all, m_ChannelCount, m_Batches[0]);
+  for (int j = 0; j < m_ChannelCount; ++j)
+    if (m_Produced[j]) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
+}
+
+// The same with the strips in groups on the pool's threads, one group a
+// thread. Each strip's instrument and effects touch only that strip's
+// objects, so the groups run in any order; the strips that share state form
+// group 0, in channel order. Fewer strips a group means more threads at work
+// but fewer filters side by side in each.
+void CAudioEngine::MixSideBySide(int16_t* block, int solo) {
+  int own = 0;
+  for (int j = 0; j < m_ChannelCount; ++j) {
+    m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+    m_Produced[j] = false;
+    if (!m_Strips[j].SharesState()) ++own;
+  }
+  const int groups = std::max(1, std::min(own, m_Workers->Threads()));
+  for (int g = 0; g <= groups; ++g) m_GroupCount[g] = 0;
+  int placed = 0;
+  for (int j = 0; j < m_ChannelCount; ++j) {
+    if (m_Strips[j].SharesState()) {
+      m_GroupStrips[0][m_GroupCount[0]++] = j;
+    } else {
+      const int g = 1 + placed++ * groups / own;  // consecutive strips, evenly
+      m_GroupStrips[g][m_GroupCount[g]++] = j;
+    }
+  }
+  m_Workers->Run(&RenderGroupJob, this, groups + 1);
+  for (int j = 0; j < m_ChannelCount; ++j)
+    if (m_Produced[j]) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
+}
+
+void CAudioEngine::RenderGroupJob(void* context, int item) {
+  auto* self = static_cast<CAudioEngine*>(context);
+  self->RenderStrips(self->m_GroupStrips[item], self->m_GroupCount[item], self->m_Batches[item]);
 }
 
 void CAudioEngine::UpdateMeters() {

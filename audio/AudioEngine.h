@@ -5,6 +5,8 @@
 
 #include "audio/ChannelStrip.h"
 #include "audio/Metronome.h"
+#include "audio/MixWorkers.h"
+#include "instruments/FilterBatch.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
 #include "platform/WaveOut.h"
@@ -99,6 +101,11 @@ public:
   static unsigned BlockBytesFor(unsigned sampleRate, unsigned bytesPerFrame);
   // Mixes one block into `block` (exposed for the mixing thread and measurement).
   void Mix(int16_t* block);
+  // An offline render's pool: the strips' instruments and effects then render
+  // on its threads, the strips added in channel order afterwards, which gives
+  // the same bytes as one thread. Null (the studio's way): all on the mixing
+  // thread. Set while the engine is stopped.
+  void SetMixWorkers(CMixWorkers* workers) { m_Workers = workers; }
 
 private:
   static int MixingThread(void* engine);
@@ -106,6 +113,11 @@ private:
   // Mixes into and re-queues a block the device handed back.
   void Refill(WaveHeader* header);
   void UpdateMeters();
+  void MixOneByOne(int16_t* block, int solo);
+  void MixSideBySide(int16_t* block, int solo);
+  // Renders strips[0..count) as MixOneByOne does, with `batch`.
+  void RenderStrips(const int* strips, int count, CFilterBatch& batch);
+  static void RenderGroupJob(void* engine, int item);
   bool OpenDevice();
   void QueueFirstPass();
   // Undoes what Start made before the device opened.
@@ -141,6 +153,16 @@ private:
   std::atomic<double> m_MixingTime{0.0};
   std::atomic<SequencerTick> m_Tick{nullptr};
   std::atomic<void*> m_TickContext{nullptr};
+  // Side-by-side mixing: the strips of each job item in channel order (item 0
+  // those that share state), each item's filter batch, and what each strip made.
+  CMixWorkers* m_Workers = nullptr;
+  int m_GroupStrips[kMaxChannels + 1][kMaxChannels] = {};
+  int m_GroupCount[kMaxChannels + 1] = {};
+  // Made by Start (a hundred kilobytes each); without them every strip
+  // renders whole.
+  CFilterBatch* m_Batches = nullptr;
+  bool m_Muted[kMaxChannels] = {};
+  bool m_Produced[kMaxChannels] = {};
 };
 
 // The program's one audio engine.

@@ -1,8 +1,12 @@
 #include "audio/ChannelStrip.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/BinaryFile.h"
 #include "ui/Widget.h"
@@ -11,9 +15,6 @@ namespace {
 constexpr int kPanMax = 255;
 constexpr int kSlotKnobX = 192;
 const char* const kEmptySlotNames[CChannelStrip::kSlots] = {"Effect 1", "Effect 2", "Effect 3"};
-
-// Shared by every strip: the title is valid until the next GetPage.
-char g_TitleBuffer[32];
 
 constexpr uint16_t kKnobFlags = 192;       // integer, controller lane
 constexpr uint16_t kToggleFlags = 4;
@@ -159,17 +160,58 @@ bool CChannelStrip::HasEffects() const {
 }
 
 void CChannelStrip::Render(int16_t* out, unsigned frames, bool stereo, bool muted) {
-  if (!m_Instrument || muted || !m_Work) return;
+  if (RenderWork(frames, muted)) MixWork(out, frames, stereo);
+}
+
+bool CChannelStrip::RenderWork(unsigned frames, bool muted) {
+  if (!m_Instrument || muted || !m_Work) return false;
   if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (!m_Instrument->Render(m_Work, frames)) {
-    if (!HasEffects()) return;
+    if (!HasEffects()) {
+      // Nothing was added: the meters fall back once the sound has stopped.
+      m_Peak.store(0, std::memory_order_relaxed);
+      return false;
+    }
     std::memset(m_Work, 0, frames * sizeof(int32_t));  // effect tails continue on silence
   }
   if (!GetDry() && !GetBypass()) RunEffects(frames);
+  return true;
+}
+
+bool CChannelStrip::BeginWork(unsigned frames, bool muted, CFilterBatch& batch, int slot) {
+  if (!m_Instrument || muted || !m_Work) return false;
+  if (frames > m_WorkFrames) frames = m_WorkFrames;
+  m_Silent = !m_Instrument->BeginRender(m_Work, frames, batch, slot);
+  if (m_Silent && !HasEffects()) {
+    // Nothing will be added: the meters fall back once the sound has stopped.
+    m_Peak.store(0, std::memory_order_relaxed);
+    return false;
+  }
+  return true;
+}
+
+void CChannelStrip::FinishWork(unsigned frames) {
+  if (frames > m_WorkFrames) frames = m_WorkFrames;
+  if (m_Silent)
+    std::memset(m_Work, 0, frames * sizeof(int32_t));  // effect tails continue on silence
+  else
+    m_Instrument->FinishRender(m_Work, frames);
+  if (!GetDry() && !GetBypass()) RunEffects(frames);
+}
+
+void CChannelStrip::MixWork(int16_t* out, unsigned frames, bool stereo) {
+  if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (stereo)
     MixStereo(out, frames);
   else
     MixMono(out, frames);
+}
+
+bool CChannelStrip::SharesState() const {
+  if (m_Instrument && m_Instrument->SharesState()) return true;
+  for (CEffect* effect : m_Effects)
+    if (effect && effect->SharesState()) return true;
+  return false;
 }
 
 void CChannelStrip::RunEffects(unsigned frames) {
@@ -193,13 +235,111 @@ void CChannelStrip::MixMono(int16_t* out, unsigned frames) {
   m_Peak.store(peak, std::memory_order_relaxed);
 }
 
+namespace {
+
+// Below this magnitude a work sample times any gain (at most 64) and any pan
+// share (at most 255) stays inside 32 bits, so the block can be mixed exactly
+// in 32-bit lanes, eight frames at a time, with the saturation of the 16-bit
+// pack instruction.
+constexpr int32_t kNarrowLimit = 1 << 23;
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUAVRION_NARROW_MIX 1
+
+bool HasNarrowMix() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) bool FitsNarrow(const int32_t* work, unsigned frames) {
+  __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+  unsigned i = 0;
+  for (; i + 8 <= frames; i += 8) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work + i));
+    low = _mm256_min_epi32(low, w);
+    high = _mm256_max_epi32(high, w);
+  }
+  alignas(32) int32_t lows[8], highs[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(highs), high);
+  int32_t lo = 0, hi = 0;
+  for (int k = 0; k < 8; ++k) {
+    lo = std::min(lo, lows[k]);
+    hi = std::max(hi, highs[k]);
+  }
+  for (; i < frames; ++i) {
+    lo = std::min(lo, work[i]);
+    hi = std::max(hi, work[i]);
+  }
+  return lo > -kNarrowLimit && hi < kNarrowLimit;
+}
+
+// The stereo loops below in 32-bit lanes; `left` and `right` are the pan
+// shares in 1/256 steps, 0 for the centre's even halves.
+__attribute__((target("avx2"))) int32_t MixStereoNarrow(int16_t* out, const int32_t* work, unsigned frames,
+                                                        int32_t gain, int32_t left, int32_t right, bool centre) {
+  const __m256i g = _mm256_set1_epi32(gain);
+  const __m256i l = _mm256_set1_epi32(left);
+  const __m256i r = _mm256_set1_epi32(right);
+  __m256i peak = _mm256_setzero_si256();
+  unsigned i = 0;
+  for (; i + 8 <= frames; i += 8) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work + i));
+    const __m256i v = _mm256_srai_epi32(_mm256_mullo_epi32(w, g), 6);
+    peak = _mm256_max_epi32(peak, v);
+    __m256i a, b;
+    if (centre) {
+      a = b = _mm256_srai_epi32(v, 1);
+    } else {
+      a = _mm256_srai_epi32(_mm256_mullo_epi32(v, l), 8);
+      b = _mm256_srai_epi32(_mm256_mullo_epi32(v, r), 8);
+    }
+    // Frames in order: left and right of frame k side by side.
+    const __m256i lo = _mm256_unpacklo_epi32(a, b), hi = _mm256_unpackhi_epi32(a, b);
+    const __m256i first = _mm256_permute2x128_si256(lo, hi, 0x20);
+    const __m256i second = _mm256_permute2x128_si256(lo, hi, 0x31);
+    int16_t* frame = out + 2 * i;
+    const __m256i o1 = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame)));
+    const __m256i o2 = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + 8)));
+    const __m256i packed = _mm256_packs_epi32(_mm256_add_epi32(o1, first), _mm256_add_epi32(o2, second));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame), _mm256_permute4x64_epi64(packed, 0xD8));
+  }
+  alignas(32) int32_t peaks[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(peaks), peak);
+  int32_t top = 0;
+  for (int k = 0; k < 8; ++k) top = std::max(top, peaks[k]);
+  for (; i < frames; ++i) {
+    const int32_t v = (work[i] * gain) >> 6;
+    top = std::max(top, v);
+    const int32_t a = centre ? v >> 1 : (left * v) >> 8;
+    const int32_t b = centre ? v >> 1 : (right * v) >> 8;
+    out[2 * i] = Saturate(out[2 * i] + a);
+    out[2 * i + 1] = Saturate(out[2 * i + 1] + b);
+  }
+  return top;
+}
+#endif
+
+}  // namespace
+
 // Stereo measures the peak after the gain; pan 255 - p to the left and p to
 // the right in 1/256 steps, the centre as an even half to each side.
 // A silent sample needs no test of its own: it adds nothing to either side
 // and cannot raise the peak, so the loops run without a branch per sample.
+// Most blocks are far from overflowing 32 bits and take the narrow loops;
+// the 64-bit loops stay for the rest.
 void CChannelStrip::MixStereo(int16_t* out, unsigned frames) {
   const int64_t gain = GetGain();
   const int64_t pan = GetPan();
+#ifdef QUAVRION_NARROW_MIX
+  if (HasNarrowMix() && FitsNarrow(m_Work, frames)) {
+    const bool centre = pan == kCentrePan;
+    const int32_t peak = MixStereoNarrow(out, m_Work, frames, static_cast<int32_t>(gain),
+                                         static_cast<int32_t>(kPanMax - pan), static_cast<int32_t>(pan), centre);
+    m_Peak.store(peak, std::memory_order_relaxed);
+    return;
+  }
+#endif
   int64_t peak = 0;
   if (pan == kCentrePan) {
     for (unsigned i = 0; i < frames; ++i) {
@@ -258,8 +398,8 @@ bool CChannelStrip::HandleEvent(CWidget* widget) {
 }
 
 bool CChannelStrip::GetPage(ParamDesc** first, int* count) {
-  snprintf(g_TitleBuffer, sizeof g_TitleBuffer, "Channel: %02d", m_ChannelNumber);
-  m_Page[kTitle].label = g_TitleBuffer;
+  snprintf(m_Title, sizeof m_Title, "Channel: %02d", m_ChannelNumber);
+  m_Page[kTitle].label = m_Title;
   for (int slot = 0; slot < kSlots; ++slot)
     m_Page[kLevelDesc + slot].label = m_Effects[slot] ? m_Effects[slot]->m_Name : kEmptySlotNames[slot];
   StoreDesc(kMuteDesc, GetMute() ? 1.0f : 0.0f);

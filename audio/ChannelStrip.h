@@ -82,6 +82,19 @@ public:
   // strip's own flag without touching it); a muted strip keeps its peak.
   void Render(int16_t* out, unsigned frames, bool stereo, bool muted);
   void Render(int16_t* out, unsigned frames, bool stereo) { Render(out, frames, stereo, GetMute()); }
+  // Render in two steps, for strips that render side by side: the instrument
+  // and the effects into the strip's own buffer (true when there is sound to
+  // add), then the addition into the shared output, one strip after another
+  // in channel order (the saturation makes the order matter).
+  bool RenderWork(unsigned frames, bool muted);
+  void MixWork(int16_t* out, unsigned frames, bool stereo);
+  // RenderWork in two halves around the block's shared filter pass (see
+  // CFilterBatch; this strip adds its filters in `slot`): BeginWork is true
+  // when the strip will have sound, and then FinishWork completes it.
+  bool BeginWork(unsigned frames, bool muted, CFilterBatch& batch, int slot);
+  void FinishWork(unsigned frames);
+  // The instrument or an effect uses state other strips also use.
+  bool SharesState() const;
 
   // The strip chunk of the song file.
   bool SaveStrip(FILE* file) const;
@@ -109,12 +122,16 @@ private:
   void MixStereo(int16_t* out, unsigned frames);
 
   ParamDesc m_Page[kPageSize];
+  // Each strip's own: a shown page keeps its title while other strips' pages
+  // are read (the master mixer, a replayed lane).
+  char m_Title[16] = {};
   CEffect* m_Effects[kSlots] = {nullptr, nullptr, nullptr};
   std::atomic<int> m_EffectLevel[kSlots];
   std::atomic<bool> m_EffectEnabled[kSlots];
   uint8_t m_ChannelNumber = 0;  // 1..16
   CInstrument* m_Instrument = nullptr;
   int32_t* m_Work = nullptr;  // one sample per frame, 16-bit scale
+  bool m_Silent = false;      // the instrument made nothing in the block begun
   unsigned m_WorkFrames = 0;
   const std::atomic<int>* m_MasterVolume = nullptr;
   std::atomic<int> m_Gain{0};  // volume x master / 64

@@ -7,9 +7,9 @@ namespace {
 constexpr uint32_t kHeaderBytes = 36;  // RIFF size counts from "WAVE" to the end of "fmt "
 constexpr uint16_t kPcm = 1;
 constexpr uint16_t kBits = 16;
-constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
+}  // namespace
 
-bool WriteHeader(FILE* file, uint32_t dataBytes, int channels, int sampleRate) {
+bool CWavWriter::WriteHeader(FILE* file, uint32_t dataBytes, int channels, int sampleRate) {
   uint16_t blockAlign = static_cast<uint16_t>(channels * kBits / 8);
   return WriteBytes(file, "RIFF", 4) && WriteU32(file, kHeaderBytes + dataBytes) && WriteBytes(file, "WAVE", 4) &&
          WriteBytes(file, "fmt ", 4) && WriteU32(file, 16) && WriteU16(file, kPcm) &&
@@ -17,7 +17,6 @@ bool WriteHeader(FILE* file, uint32_t dataBytes, int channels, int sampleRate) {
          WriteU32(file, static_cast<uint32_t>(sampleRate) * blockAlign) && WriteU16(file, blockAlign) &&
          WriteU16(file, kBits) && WriteBytes(file, "data", 4) && WriteU32(file, dataBytes);
 }
-}  // namespace
 
 bool CWavWriter::Write(const std::string& path, const int16_t* samples, uint64_t frames, int channels,
                        int sampleRate) {

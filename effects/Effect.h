@@ -57,6 +57,9 @@ public:
     (void)file;
     return true;
   }
+  // True when ProcessBlock uses state that other effects also use; see
+  // CInstrument::SharesState.
+  virtual bool SharesState() const { return false; }
 
   int m_SampleRate = 44100;
 };

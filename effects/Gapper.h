@@ -27,6 +27,8 @@ public:
   bool SetSampleRate(int rate) override;
   int ProcessSample(int sample) override;
   void ProcessBlock(int32_t* buffer, unsigned count, int amount) override;
+  // Every gapper plays through one shared gate.
+  bool SharesState() const override { return true; }
   bool Load(FILE* file) override;
   bool Save(FILE* file) override;
 

@@ -6,6 +6,7 @@
 #include "effects/EffectMath.h"
 #include "effects/EffectPage.h"
 #include "platform/BinaryFile.h"
+#include "platform/VectorClones.h"
 #include "ui/Widget.h"
 
 namespace {
@@ -115,8 +116,9 @@ int CReverb::ProcessSample(int sample) {
 // feed each other, so taking them one at a time over the chunk gives the same
 // samples as taking all six per sample, with the comb's state in registers.
 // The chunk goes in runs that end where the line wraps, so no sample tests
-// for the wrap; inside a run every cell is read before it is written.
-void CReverb::RunComb(int comb, const int32_t* input, int64_t* sum, int n, int length, int gain) {
+// for the wrap; inside a run every cell is read before it is written. The
+// 64-bit products vectorise on the wider units, built for them too.
+QUAVRION_VECTOR_CLONES void CReverb::RunComb(int comb, const int32_t* input, int64_t* sum, int n, int length, int gain) {
   int32_t* cells = m_Buffer[comb].data();
   // A line of no samples stays on its first cell, as a line of one does.
   if (length < 1) length = 1;

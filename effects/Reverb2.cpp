@@ -1,5 +1,6 @@
 #include "effects/Reverb2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -145,8 +146,65 @@ int CReverb2::ProcessSample(int sample) {
   return TruncateToInt(static_cast<double>(out) * 32768.0);
 }
 
+// The block goes in stretches that end where the first of the seven lines
+// wraps, so no sample tests for a wrap. Inside a stretch the combs still run
+// side by side, each sample through all six in order: each comb's damping is
+// a chain that waits on its previous sample, and six of them interleaved keep
+// the processor busy. The arithmetic is ProcessSample's, rounded the same.
 void CReverb2::ProcessBlock(int32_t* buffer, unsigned count, int amount) {
-  MixWetDry(*this, buffer, count, amount);
+  CReverb2Network* net = m_Network;
+  if (!net) {
+    MixWetDry(*this, buffer, count, amount);
+    return;
+  }
+  CReverb2Line& allpass = net->allpass;
+  float state[COMBS], coefficient[COMBS], gain[COMBS];
+  for (int i = 0; i < COMBS; ++i) {
+    state[i] = net->state[i];
+    coefficient[i] = net->coefficient[i];
+    gain[i] = net->comb[i].gain;
+  }
+  const float allpassGain = allpass.gain;
+  const double allpassDry = 1.0 - allpass.squaredGain;
+  for (unsigned done = 0; done < count;) {
+    // The next cell of every line and how far each can go before it wraps.
+    float* cell[COMBS];
+    unsigned run = count - done;
+    for (int i = 0; i < COMBS; ++i) {
+      CReverb2Line& line = net->comb[i];
+      const int start = line.position + 1 >= line.length ? 0 : line.position + 1;
+      cell[i] = line.buffer.data() + start;
+      run = std::min(run, static_cast<unsigned>(line.length - start));
+    }
+    const int allpassStart = allpass.position + 1 >= allpass.length ? 0 : allpass.position + 1;
+    float* allpassCell = allpass.buffer.data() + allpassStart;
+    run = std::min(run, static_cast<unsigned>(allpass.length - allpassStart));
+    int32_t* x = buffer + done;
+    for (unsigned k = 0; k < run; ++k) {
+      const float input = static_cast<float>(static_cast<double>(x[k]) * SAMPLE_TO_FLOAT);
+      float sum = 0.0f;
+      for (int i = 0; i < COMBS; ++i) {
+        const float echo = cell[i][k];
+        state[i] = state[i] * coefficient[i] + echo;
+        cell[i][k] = gain[i] * state[i] + input;
+        sum += echo;
+      }
+      const float mixed = static_cast<float>(static_cast<double>(sum * (1.0f / COMBS)) * COMB_MIX);
+      const float delayed = allpassCell[k];
+      allpassCell[k] = allpassGain * delayed + mixed;
+      const float out = static_cast<float>(allpassDry * delayed - allpassGain * mixed);
+      const int32_t w = TruncateToInt(static_cast<double>(out) * 32768.0);
+      const int64_t wet = static_cast<int64_t>(w) * amount + static_cast<int64_t>(x[k]) * (64 - amount);
+      x[k] = static_cast<int32_t>(wet >> 6);
+    }
+    for (int i = 0; i < COMBS; ++i) {
+      CReverb2Line& line = net->comb[i];
+      line.position = static_cast<int>(cell[i] - line.buffer.data()) + static_cast<int>(run) - 1;
+    }
+    allpass.position = allpassStart + static_cast<int>(run) - 1;
+    done += run;
+  }
+  for (int i = 0; i < COMBS; ++i) net->state[i] = state[i];
 }
 
 bool CReverb2::HandleEvent(CWidget* widget) {

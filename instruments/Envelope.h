@@ -25,12 +25,16 @@ public:
   void Trigger();
   void Release();
   bool Finished() const { return m_State == FINISHED; }
+  // True while every Tick gives the same level: held at the sustain, or finished.
+  bool Holds() const { return (m_State == SUSTAIN && m_Gate != 0) || m_State == FINISHED; }
   // One sample; the level as a gain 0..32767. Inline: it runs twice per
   // voice and sample.
   int Tick();
   // Gains as Tick gives them, one per sample until the envelope has finished
   // or n are made; returns how many were made.
   int TickUntilFinished(int* gains, int n);
+  // n gains exactly as n calls of Tick give them.
+  void TickBlock(int* gains, int n);
 
   int m_AttackStep = 65535;
   int m_DecayStep = 65535;
@@ -96,4 +100,18 @@ inline int CEnvelope::TickUntilFinished(int* gains, int n) {
     gains[count++] = Tick();
   }
   return count;
+}
+
+inline void CEnvelope::TickBlock(int* gains, int n) {
+  int count = 0;
+  while (count < n) {
+    // A held or finished envelope keeps its level; a held one is released
+    // only between blocks.
+    if (Holds()) {
+      const int gain = m_Level >> LEVEL_TO_GAIN_SHIFT;
+      while (count < n) gains[count++] = gain;
+      return;
+    }
+    gains[count++] = Tick();
+  }
 }

@@ -21,6 +21,8 @@ struct PatchType {
 
 // Root of every sound generator. The virtual operations keep this order; the
 // defaults are those of an instrument that makes no sound.
+class CFilterBatch;
+
 class CInstrument : public CPageOwner {
 public:
   bool HandleEvent(CWidget* widget) override {
@@ -76,6 +78,25 @@ public:
   // The body as a patch file at `path`, written whole or not at all: a new
   // file renamed over the old one, which a failed write leaves untouched.
   bool SavePatchFile(const char* path);
+  // True while Render uses state that other channels also use (the program's
+  // one random source): when strips render side by side, such a channel
+  // renders with the others that share, one after another in channel order,
+  // so that every draw lands where it would in a render on one thread.
+  virtual bool SharesState() const { return false; }
+  // Render in two halves around a filter pass shared by every instrument of
+  // the block (see CFilterBatch): BeginRender makes everything up to the
+  // filters and adds them to `batch` in `slot`; once the batch has run,
+  // FinishRender completes the block. The samples are Render's. An
+  // instrument without filters renders whole in BeginRender.
+  virtual bool BeginRender(int32_t* buffer, unsigned count, CFilterBatch& batch, int slot) {
+    (void)batch;
+    (void)slot;
+    return Render(buffer, count);
+  }
+  virtual void FinishRender(int32_t* buffer, unsigned count) {
+    (void)buffer;
+    (void)count;
+  }
 
   int m_SampleRate = 44100;
   int m_Sounding = 0;  // voice slots in use after the last Render

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "instruments/Sample.h"
@@ -26,7 +27,8 @@ public:
   void Detach() { m_Data = nullptr; }
   // One output sample; `extra` is added to this sample's phase increment.
   int Tick(int extra, bool interpolate);
-  // n samples exactly as n calls of Tick give them, with extra[i] for sample i.
+  // n samples exactly as n calls of Tick give them, with extra[i] for sample i
+  // (no extra: 0).
   template <bool Interpolate>
   void TickBlock(int* out, const int* extra, int n);
   // True when the oscillator can stop a voice: a sample played once.
@@ -73,7 +75,9 @@ inline int COscillator::Tick(int extra, bool interpolate) {
 }
 
 // The block form keeps the position local, so that writing the output cannot
-// force it back to memory every sample; a wrap goes through Wrap as Tick does.
+// force it back to memory every sample. It goes in runs that cannot leave
+// the playable range, worked out from the smallest and largest step of the
+// chunk; a wrap between runs goes through Wrap as Tick does.
 template <bool Interpolate>
 void COscillator::TickBlock(int* out, const int* extra, int n) {
   if (!m_Data) {
@@ -84,31 +88,52 @@ void COscillator::TickBlock(int* out, const int* extra, int n) {
   const int64_t end = m_End;
   const int64_t limit = m_LoopMode == LOOP_RANGE ? m_LoopEnd : m_End;
   const int64_t inc = m_Inc;
+  int64_t lowStep = inc, highStep = inc;
+  if (extra) {
+    int lo = 0, hi = 0;
+    for (int i = 0; i < n; ++i) {
+      lo = extra[i] < lo ? extra[i] : lo;
+      hi = extra[i] > hi ? extra[i] : hi;
+    }
+    lowStep += lo;
+    highStep += hi;
+  }
   int64_t pos = m_Pos;
   int last = m_Last;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n;) {
     if (pos < 0 || pos >= limit) {
       m_Pos = pos;
       const bool playing = Wrap();
       pos = m_Pos;
       if (!playing) {
-        out[i] = 0;
+        out[i++] = 0;
         continue;
       }
     }
-    const int64_t index = pos >> FRACTION_BITS;
-    int v;
-    if (Interpolate) {
-      int64_t next = pos + ONE;
-      if (next >= end) next -= end;
-      const int frac = static_cast<int>(pos & (ONE - 1));
-      v = (data[index] * (ONE - frac) + data[next >> FRACTION_BITS] * frac) >> FRACTION_BITS;
-    } else {
-      v = data[index];
+    // Samples that certainly read inside [0, limit): every step lies between
+    // lowStep and highStep; a backward step is checked sample by sample.
+    // A wrap can land beyond the loop's end; that sample is read as Tick
+    // reads it, and the next is checked again.
+    int run = 1;
+    if (lowStep >= 0 && pos < limit) {
+      run = n - i;
+      if (highStep > 0) run = static_cast<int>(std::min<int64_t>(run, (limit - 1 - pos) / highStep + 1));
     }
-    pos += inc + extra[i];
-    last = v;
-    out[i] = v;
+    for (const int stop = i + run; i < stop; ++i) {
+      const int64_t index = pos >> FRACTION_BITS;
+      int v;
+      if (Interpolate) {
+        int64_t next = pos + ONE;
+        if (next >= end) next -= end;
+        const int frac = static_cast<int>(pos & (ONE - 1));
+        v = (data[index] * (ONE - frac) + data[next >> FRACTION_BITS] * frac) >> FRACTION_BITS;
+      } else {
+        v = data[index];
+      }
+      pos += extra ? inc + extra[i] : inc;
+      out[i] = v;
+    }
+    last = out[i - 1];
   }
   m_Pos = pos;
   m_Last = last;

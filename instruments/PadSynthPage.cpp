@@ -48,7 +48,7 @@ void CPadSynth::BuildPage() {
       PageEntry(58, KNOB, 32, 0, 148, 34, 1, 256, m_Bandwidth, "Bandwidth"),
       PageEntry(59, KNOB, 32, 0, 206, 34, 0, 1, m_BwScale, "Scale"),
   };
-  std::copy(std::begin(added), std::end(added), m_Params + SYNTH_PARAMS);
+  CopyEntries(m_Params + SYNTH_PARAMS, added, PAD_PARAMS - SYNTH_PARAMS);
   m_ParamCount = PAD_PARAMS;
 }
 

@@ -17,3 +17,9 @@ void HideEntries(ParamDesc* page, int count, const int* ids, int idCount);
 void MoveEntries(ParamDesc* page, int count, const int* ids, int idCount, int y);
 // The entry with the id, or null.
 ParamDesc* FindEntry(ParamDesc* page, int count, int id);
+
+// Puts the entries of `from` into `page`. A replayed controller value may be
+// looking up an entry (and writing its value) on the mixing thread while the
+// page is rebuilt, so a field is written only when it changes, and a value
+// only through the atomic store.
+void CopyEntries(ParamDesc* page, const ParamDesc* from, int count);

@@ -6,7 +6,9 @@
 
 #include "audio/AudioLock.h"
 #include "audio/Settings.h"
+#include "instruments/FilterBatch.h"
 #include "instruments/Random15.h"
+#include "platform/VectorClones.h"
 
 namespace {
 
@@ -36,15 +38,6 @@ void FillNoise(int* out, int n, int modulus) {
 }
 
 }  // namespace
-
-struct CPolySynth::BlockSettings {
-  int noise;  // 0..64
-  int cutoff, resonance;
-  bool filterOn;
-  bool interpolate;
-  bool lfo;
-  int vibrato, tremolo, wahWah;
-};
 
 CPolySynth::CPolySynth() {
   m_Name = "Poly Synthesizer";
@@ -261,77 +254,96 @@ void CPolySynth::PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk&
   }
 }
 
-namespace {
-
-// One voice's filter over a chunk, its state held local. The feedback changes
+// The cutoff of every sample of a voice's chunk, from its filter envelope and
+// the LFO's wah, and the feedback that goes with it. The feedback changes
 // only with the cutoff (the resonance is the block's), and the envelope holds
 // it for long stretches: it is divided out on change.
-struct FilterPass {
-  FilterPass(CVoice& voice, int* samples, int resonance)
-      : state(voice.m_Filter), env(voice.m_FilterEnv), feedback(ResonantFeedback(resonance, 0)), x(samples) {}
-
-  void Step(int i, int baseCutoff, int resonance, const int* cm) {
-    int c = (env.Tick() * baseCutoff) >> Q15;
-    if (cm) c += cm[i];
-    c = std::min(c, FILTER_MAX_CUTOFF);
-    if (c != cutoff) {
-      cutoff = c;
-      feedback = ResonantFeedback(resonance, c);
-    }
-    x[i] = ResonantLowPassStep(state, x[i], c, feedback);
+void CPolySynth::FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const int* cm) {
+  const int n = chunk.done;
+  int* c = chunk.cutoff;
+  int* f = chunk.feedback;
+  CEnvelope& env = chunk.voice->m_FilterEnv;
+  const int64_t base = s.cutoff;
+  if (!cm && env.Holds()) {
+    // A held envelope without the wah: one cutoff for the whole chunk.
+    const int cutoff = std::min(static_cast<int>((env.Tick() * base) >> Q15), FILTER_MAX_CUTOFF);
+    std::fill(c, c + n, cutoff);
+    std::fill(f, f + n, ResonantFeedback(s.resonance, cutoff));
+    chunk.steady = true;
+    return;
   }
-
-  void Store(CVoice& voice) const {
-    voice.m_Filter = state;
-    voice.m_FilterEnv = env;
-  }
-
-  ResonantFilterState state;
-  CEnvelope env;
-  int cutoff = 0;
-  int feedback;
-  int* x;
-};
-
-}  // namespace
-
-// Each filter sample waits on the one before, so two voices are filtered side
-// by side: the processor works on one while the other waits.
-void CPolySynth::FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int count) {
-  const int* cm = s.lfo ? m_ModCm : nullptr;
-  for (int k = 0; k < count; k += 2) {
-    VoiceChunk& first = chunks[k];
-    FilterPass a(*first.voice, first.x, s.resonance);
-    if (k + 1 == count) {
-      for (int i = 0; i < first.done; ++i) a.Step(i, s.cutoff, s.resonance, cm);
-      a.Store(*first.voice);
-      break;
+  chunk.steady = false;
+  env.TickBlock(c, n);
+  int last = 0, feedback = ResonantFeedback(s.resonance, 0);
+  for (int i = 0; i < n; ++i) {
+    int cutoff = static_cast<int>((c[i] * base) >> Q15);
+    if (cm) cutoff += cm[i];
+    cutoff = std::min(cutoff, FILTER_MAX_CUTOFF);
+    if (cutoff != last) {
+      last = cutoff;
+      feedback = ResonantFeedback(s.resonance, cutoff);
     }
-    VoiceChunk& second = chunks[k + 1];
-    FilterPass b(*second.voice, second.x, s.resonance);
-    const int both = std::min(first.done, second.done);
-    for (int i = 0; i < both; ++i) {
-      a.Step(i, s.cutoff, s.resonance, cm);
-      b.Step(i, s.cutoff, s.resonance, cm);
-    }
-    for (int i = both; i < first.done; ++i) a.Step(i, s.cutoff, s.resonance, cm);
-    for (int i = both; i < second.done; ++i) b.Step(i, s.cutoff, s.resonance, cm);
-    a.Store(*first.voice);
-    b.Store(*second.voice);
+    c[i] = cutoff;
+    f[i] = feedback;
   }
 }
 
-void CPolySynth::AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out) {
-  const int64_t velocity = chunk.voice->m_Velocity;
-  const bool tremolo = s.lfo && s.tremolo;
-  for (int i = 0; i < chunk.done; ++i) {
-    int64_t y = (static_cast<int64_t>(chunk.gain[i]) * chunk.x[i]) >> Q15;
-    if (tremolo) y = (m_ModAm[i] * y) >> Q15;
+// Every voice is filtered in lockstep with the others (see
+// ResonantLowPassLanes). The envelopes do not depend on the signal, so they
+// run first.
+void CPolySynth::FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int count) {
+  const int* cm = s.lfo ? m_ModCm : nullptr;
+  ResonantFilterLane lanes[SYNTH_VOICES] = {};
+  int shortest = CHUNK;
+  for (int k = 0; k < count; ++k) {
+    VoiceChunk& chunk = chunks[k];
+    FilterSettings(s, chunk, cm);
+    lanes[k] = {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback};
+    shortest = std::min(shortest, chunk.done);
+  }
+  ResonantLowPassLanes(lanes, count, shortest);
+  // A voice whose one-shot sample ended has fewer samples; the others finish alone.
+  for (int k = 0; k < count; ++k) {
+    ResonantFilterLane rest = {lanes[k].state, lanes[k].x + shortest, lanes[k].cutoff + shortest,
+                               lanes[k].feedback + shortest};
+    ResonantLowPassLanes(&rest, 1, chunks[k].done - shortest);
+  }
+}
+
+namespace {
+
+// The arrays are distinct, and saying so lets the compiler keep the loop in
+// vector registers instead of reloading after every store to the output.
+// The products need 64 bits; the wider vector units multiply and shift those
+// directly, so the loops are built for them too and picked at run time.
+QUAVRION_VECTOR_CLONES void AddScaled(int32_t* __restrict out, const int* __restrict gain, const int* __restrict x, int64_t velocity,
+               int n) {
+  for (int i = 0; i < n; ++i) {
+    const int64_t y = (static_cast<int64_t>(gain[i]) * x[i]) >> Q15;
     out[i] += static_cast<int32_t>((velocity * y) >> LEVEL_SHIFT);
   }
 }
 
-bool CPolySynth::Render(int32_t* buffer, unsigned count) {
+QUAVRION_VECTOR_CLONES void AddScaledTremolo(int32_t* __restrict out, const int* __restrict gain, const int* __restrict x,
+                      const int* __restrict am, int64_t velocity, int n) {
+  for (int i = 0; i < n; ++i) {
+    int64_t y = (static_cast<int64_t>(gain[i]) * x[i]) >> Q15;
+    y = (am[i] * y) >> Q15;
+    out[i] += static_cast<int32_t>((velocity * y) >> LEVEL_SHIFT);
+  }
+}
+
+}  // namespace
+
+void CPolySynth::AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out) {
+  const int64_t velocity = chunk.voice->m_Velocity;
+  if (s.lfo && s.tremolo)
+    AddScaledTremolo(out, chunk.gain, chunk.x, m_ModAm, velocity, chunk.done);
+  else
+    AddScaled(out, chunk.gain, chunk.x, velocity, chunk.done);
+}
+
+bool CPolySynth::StartBlock(BlockSettings* s) {
   // Without its tables and LFO objects the synthesizer has nothing to play.
   if (!m_Ready || !m_Lfo || !m_LfoRamp) return false;
   const int sounding = SoundingSlots();
@@ -343,32 +355,95 @@ bool CPolySynth::Render(int32_t* buffer, unsigned count) {
     if (m_Voice[v] && !m_Voice[v]->m_Free) m_Voice[v]->Glide();
   }
 
-  BlockSettings s;
-  s.noise = m_Noise;
-  s.cutoff = m_Cutoff;
-  s.resonance = m_Resonance;
-  s.filterOn = m_FilterOn;
-  s.interpolate = g_Settings.m_HqMode.load(std::memory_order_relaxed) != 0;
-  s.lfo = m_LfoOn;
-  s.vibrato = m_Vibrato;
-  s.tremolo = m_Tremolo;
-  s.wahWah = m_WahWah;
-  if (s.lfo) m_Lfo->SetFrequency(m_LfoSpeed);
+  s->noise = m_Noise;
+  s->cutoff = m_Cutoff;
+  s->resonance = m_Resonance;
+  s->filterOn = m_FilterOn;
+  s->interpolate = g_Settings.m_HqMode.load(std::memory_order_relaxed) != 0;
+  s->lfo = m_LfoOn;
+  s->vibrato = m_Vibrato;
+  s->tremolo = m_Tremolo;
+  s->wahWah = m_WahWah;
+  if (s->lfo) m_Lfo->SetFrequency(m_LfoSpeed);
+  return true;
+}
 
+// Everything of a chunk before its filters; returns the chunks prepared.
+int CPolySynth::PrepareChunk(const BlockSettings& s, int32_t* out, int n) {
+  std::fill(out, out + n, 0);
+  if (s.lfo) ModulationChunk(s, n, m_ModPm, m_ModCm, m_ModAm);
+  int prepared = 0;
+  const int sounding = m_Sounding;
+  for (int v = 0; v < sounding; ++v) {
+    if (m_Voice[v] && !m_Voice[v]->m_Free) PrepareVoice(*m_Voice[v], s, m_Chunks[prepared++], n);
+  }
+  return prepared;
+}
+
+bool CPolySynth::Render(int32_t* buffer, unsigned count) {
+  BlockSettings s;
+  if (!StartBlock(&s)) return false;
   for (unsigned done = 0; done < count;) {
     const int n = static_cast<int>(std::min<unsigned>(CHUNK, count - done));
     int32_t* out = buffer + done;
-    std::fill(out, out + n, 0);
-    if (s.lfo) ModulationChunk(s, n, m_ModPm, m_ModCm, m_ModAm);
-    int prepared = 0;
-    for (int v = 0; v < sounding; ++v) {
-      if (m_Voice[v] && !m_Voice[v]->m_Free) PrepareVoice(*m_Voice[v], s, m_Chunks[prepared++], n);
-    }
+    const int prepared = PrepareChunk(s, out, n);
     if (s.filterOn) FilterVoices(s, m_Chunks, prepared);
     for (int k = 0; k < prepared; ++k) AddVoice(s, m_Chunks[k], out);
     done += static_cast<unsigned>(n);
   }
   return true;
+}
+
+// A block of one chunk leaves its filters to the batch; a longer one, or one
+// without the filter, renders whole.
+bool CPolySynth::BeginRender(int32_t* buffer, unsigned count, CFilterBatch& batch, int slot) {
+  m_Pending = false;
+  BlockSettings s;
+  if (!StartBlock(&s)) return false;
+  if (count > static_cast<unsigned>(CHUNK) || !s.filterOn) {
+    for (unsigned done = 0; done < count;) {
+      const int n = static_cast<int>(std::min<unsigned>(CHUNK, count - done));
+      int32_t* out = buffer + done;
+      const int prepared = PrepareChunk(s, out, n);
+      if (s.filterOn) FilterVoices(s, m_Chunks, prepared);
+      for (int k = 0; k < prepared; ++k) AddVoice(s, m_Chunks[k], out);
+      done += static_cast<unsigned>(n);
+    }
+    return true;
+  }
+  const int n = static_cast<int>(count);
+  const int prepared = PrepareChunk(s, buffer, n);
+  const int* cm = s.lfo ? m_ModCm : nullptr;
+  for (int k = 0; k < prepared; ++k) {
+    VoiceChunk& chunk = m_Chunks[k];
+    FilterSettings(s, chunk, cm);
+    m_Batched[k] = chunk.done == n &&
+                   batch.Add(slot, {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback, chunk.steady}, n);
+  }
+  m_PendingSettings = s;
+  m_PendingChunks = prepared;
+  m_Pending = true;
+  return true;
+}
+
+void CPolySynth::FinishRender(int32_t* buffer, unsigned count) {
+  (void)count;
+  if (!m_Pending) return;
+  m_Pending = false;
+  const BlockSettings& s = m_PendingSettings;
+  for (int k = 0; k < m_PendingChunks; ++k) {
+    VoiceChunk& chunk = m_Chunks[k];
+    // Filters the batch could not take run here, as FilterVoices runs them.
+    if (!m_Batched[k]) {
+      ResonantFilterLane lane = {&chunk.voice->m_Filter, chunk.x, chunk.cutoff, chunk.feedback};
+      ResonantLowPassLanes(&lane, 1, chunk.done);
+    }
+    AddVoice(s, chunk, buffer);
+  }
+}
+
+bool CPolySynth::SharesState() const {
+  return m_Noise > 0 || (m_LfoOn && m_LfoShape == LFO_RANDOM);
 }
 
 // ---------------------------------------------------------------- setters

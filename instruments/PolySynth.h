@@ -33,11 +33,15 @@ public:
   bool GetPage(ParamDesc** first, int* count) override;
   bool SetSampleRate(int rate) override;
   bool Render(int32_t* buffer, unsigned count) override;
+  bool BeginRender(int32_t* buffer, unsigned count, CFilterBatch& batch, int slot) override;
+  void FinishRender(int32_t* buffer, unsigned count) override;
   int NoteOn(int note, int velocity) override;
   void NoteOff(int note, const EventRecord* event) override;
   void AllNotesOff(int channel) override;
   bool Load(FILE* file) override;
   bool Save(FILE* file) override;
+  // The noise and the random LFO draw from the program's one random source.
+  bool SharesState() const override;
   virtual bool SetParam(int id, double value);
   virtual void SetRadioGroup(int first, int end, int selected);
   virtual double GetParam(int id);
@@ -106,7 +110,14 @@ protected:
 
 private:
   // Settings of one Render call, read once from the shared words.
-  struct BlockSettings;
+  struct BlockSettings {
+    int noise;  // 0..64
+    int cutoff, resonance;
+    bool filterOn;
+    bool interpolate;
+    bool lfo;
+    int vibrato, tremolo, wahWah;
+  };
   static constexpr int CHUNK = 256;  // samples per pass over the voices
 
   bool BuildWaveTables();
@@ -123,9 +134,17 @@ private:
     int done;  // samples made; fewer than the chunk once the voice has ended
     int gain[CHUNK];
     int x[CHUNK];
+    int cutoff[CHUNK];    // the filter's, at most FILTER_MAX_CUTOFF
+    int feedback[CHUNK];  // 0..FILTER_MAX_FEEDBACK
+    bool steady;          // the same cutoff and feedback all through the chunk
   };
   void PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk& chunk, int n);
+  void FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const int* cm);
   void FilterVoices(const BlockSettings& s, VoiceChunk* chunks, int count);
+  // Render's steps: the block's settings, and one chunk up to the filters
+  // (false when nothing sounds).
+  bool StartBlock(BlockSettings* s);
+  int PrepareChunk(const BlockSettings& s, int32_t* out, int n);
   void AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out);
   bool HandleVoiceEvent(int id, float value, int whole, bool controller);
   bool HandleLfoEvent(int id, float value, int whole);
@@ -136,4 +155,10 @@ private:
   int m_ModPm[CHUNK], m_ModCm[CHUNK], m_ModAm[CHUNK];
   int m_Noise15[CHUNK];
   VoiceChunk m_Chunks[SYNTH_VOICES];
+  // A block begun by BeginRender and not yet finished: its settings, the
+  // chunks prepared, and which of them the batch filters.
+  BlockSettings m_PendingSettings{};
+  int m_PendingChunks = 0;
+  bool m_Pending = false;
+  bool m_Batched[SYNTH_VOICES] = {};
 };

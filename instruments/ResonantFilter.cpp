@@ -35,3 +35,51 @@ int ResonantLowPass(ResonantFilterState& state, int input, int resonance, int cu
   }
   return ResonantLowPassStep(state, input, c, t_Cache.feedback);
 }
+
+namespace {
+
+template <int N>
+void RunLanes(const ResonantFilterLane* lanes, int n) {
+  // The pointers live in memory (loads cost nothing on the chains); the
+  // states stay in registers, which needs the lane loop unrolled.
+  int* x[N];
+  const int* cutoff[N];
+  const int* feedback[N];
+  int64_t b0[N], b1[N];
+  for (int v = 0; v < N; ++v) {
+    x[v] = lanes[v].x;
+    cutoff[v] = lanes[v].cutoff;
+    feedback[v] = lanes[v].feedback;
+    b0[v] = lanes[v].state->b0;
+    b1[v] = lanes[v].state->b1;
+  }
+  for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 8
+    for (int v = 0; v < N; ++v) {
+      ResonantLowPassCore(b0[v], b1[v], x[v][i], cutoff[v][i], feedback[v][i]);
+      x[v][i] = static_cast<int>(b1[v]) * 4;
+    }
+  }
+  for (int v = 0; v < N; ++v) {
+    lanes[v].state->b0 = static_cast<int>(b0[v]);
+    lanes[v].state->b1 = static_cast<int>(b1[v]);
+  }
+}
+
+}  // namespace
+
+void ResonantLowPassLanes(const ResonantFilterLane* lanes, int count, int n) {
+  if (n <= 0) return;
+  switch (count) {
+    case 0: return;
+    case 1: return RunLanes<1>(lanes, n);
+    case 2: return RunLanes<2>(lanes, n);
+    case 3: return RunLanes<3>(lanes, n);
+    case 4: return RunLanes<4>(lanes, n);
+    case 5: return RunLanes<5>(lanes, n);
+    case 6: return RunLanes<6>(lanes, n);
+    default:
+      RunLanes<6>(lanes, n);
+      return ResonantLowPassLanes(lanes + 6, count - 6, n);
+  }
+}

@@ -39,7 +39,7 @@ void CSampler::BuildPage() {
       PageEntry(57, BUTTON, 34, 9, 188, 184, 0, 1, 0, "Prev"),
       PageEntry(58, BUTTON, 32, 8, 220, 184, 0, 1, 0, "Next"),
   };
-  std::copy(std::begin(added), std::end(added), m_Params + SYNTH_PARAMS);
+  CopyEntries(m_Params + SYNTH_PARAMS, added, SAMPLER_PARAMS - SYNTH_PARAMS);
   m_ParamCount = SAMPLER_SEARCHED_PARAMS;
 }
 

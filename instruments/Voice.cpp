@@ -32,6 +32,7 @@ void CVoice::Start(const VoiceSetup& setup) {
 
 int CVoice::SampleBlock(int* out, const int* pm, int n, bool interpolate) {
   if (n <= 0) return 0;
+  const int* given = pm;  // null: no pitch modulation, which the oscillators run faster without
   if (!pm) pm = ZeroExtra();
   // A sample played once can end inside the chunk and stop the voice there;
   // such a voice goes sample by sample.
@@ -53,9 +54,9 @@ int CVoice::SampleBlock(int* out, const int* pm, int n, bool interpolate) {
   }
   // Every oscillator keeps its own state, so each runs over the chunk in turn.
   int fm[MAX_CHUNK], second[MAX_CHUNK];
-  const int* firstExtra = pm;
+  const int* firstExtra = given;
   if (m_Fm) {
-    Tick(m_Osc[FM_SLOT], fm, ZeroExtra(), n, interpolate);
+    Tick(m_Osc[FM_SLOT], fm, nullptr, n, interpolate);
     const int level = m_Osc[FM_SLOT].m_Level;
     for (int i = 0; i < n; ++i) fm[i] = pm[i] + ((level * fm[i]) >> LEVEL_SHIFT);
     firstExtra = fm;
@@ -63,7 +64,7 @@ int CVoice::SampleBlock(int* out, const int* pm, int n, bool interpolate) {
   Tick(m_Osc[0], out, firstExtra, n, interpolate);
   const int level0 = m_Osc[0].m_Level;
   if (m_OscCount == 2) {
-    Tick(m_Osc[1], second, pm, n, interpolate);
+    Tick(m_Osc[1], second, given, n, interpolate);
     const int level1 = m_Osc[1].m_Level;
     for (int i = 0; i < n; ++i) out[i] = (level0 * out[i] + level1 * second[i]) >> LEVEL_SHIFT;
   } else {

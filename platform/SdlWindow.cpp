@@ -80,6 +80,15 @@ bool CSdlWindow::Create(const char* title) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  // Scaling a 240 x 320 frame needs no graphics processor, and an OpenGL
+  // renderer on a machine without a GPU driver loads a software rasteriser
+  // of some hundred megabytes and dozens of threads. The software renderer is
+  // only the default: SDL_RENDER_DRIVER in the environment still picks another.
+  // The software renderer draws into the window's framebuffer, which SDL
+  // would itself back with an OpenGL texture unless told not to (again only
+  // a default, which SDL_FRAMEBUFFER_ACCELERATION overrides).
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
   SDL_Rect usable{0, 0, kScreenWidth * kDefaultScale, kScreenHeight * kDefaultScale + kDecorationAllowance};

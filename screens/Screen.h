@@ -21,6 +21,13 @@ public:
   virtual CToolbar& Toolbar() = 0;
   // The widgets the screen shows and the stylus reaches first; null for none.
   virtual CWidgetList* Widgets() { return nullptr; }
+  // A stylus point (a press or a move of a press that began here) on an
+  // area the screen edits directly; true when the point was the area's.
+  virtual bool StylusHook(int x, int y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
 
 protected:
   CStudioView& m_View;

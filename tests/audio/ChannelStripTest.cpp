@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,10 +78,71 @@ TEST(ChannelStripTest, OutputSaturatesAtSixteenBits) {
   EXPECT_EQ(big[0], 32767);
 }
 
+// Plays back a fixed block of work samples.
+class CBlockInstrument : public CInstrument {
+public:
+  explicit CBlockInstrument(std::vector<int32_t> block) : m_Block(std::move(block)) {}
+  bool Render(int32_t* buffer, unsigned count) override {
+    for (unsigned i = 0; i < count; ++i) buffer[i] = m_Block[i % m_Block.size()];
+    return true;
+  }
+  std::vector<int32_t> m_Block;
+};
+
+// Blocks small enough for the 32-bit mix and blocks that need 64 bits, at the
+// boundary between them, every pan and gain: the output and the peak are
+// those of the 64-bit arithmetic, whichever loop ran, over an output that
+// already holds sound (so that the saturation is exercised too).
+TEST(ChannelStripTest, StereoMixMatchesWideArithmeticForEveryBlock) {
+  constexpr unsigned kLong = 179;  // the vector loops and a scalar tail
+  const int32_t peaks[] = {1000, 32767, (1 << 23) - 1, 1 << 23, 40000000, 2000000000};
+  const int pans[] = {-128, -1, 0, 1, 127};
+  const int volumes[] = {0, 17, 64};
+  for (int32_t top : peaks) {
+    std::vector<int32_t> block(kLong);
+    for (unsigned i = 0; i < kLong; ++i) block[i] = static_cast<int32_t>((static_cast<int64_t>(top) * ((i * 37) % 201 - 100)) / 100);
+    block[5] = top;
+    block[9] = -top;
+    for (int pan : pans) {
+      for (int volume : volumes) {
+        CBlockInstrument instrument(block);
+        std::atomic<int> master{64};
+        CChannelStrip strip;
+        ASSERT_TRUE(strip.Prepare(44100, kLong));
+        strip.SetMasterVolumeSource(&master);
+        strip.SetVolume(volume);
+        strip.SetPan(pan);
+        strip.SetInstrument(&instrument);
+        std::vector<int16_t> out(kLong * 2), expected(kLong * 2);
+        for (unsigned i = 0; i < out.size(); ++i) out[i] = expected[i] = static_cast<int16_t>((i * 7919) % 60000 - 30000);
+        const int64_t gain = strip.GetGain(), p = strip.GetPan();
+        int64_t peak = 0;
+        auto saturate = [](int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); };
+        for (unsigned i = 0; i < kLong; ++i) {
+          const int64_t v = (block[i] * gain) >> 6;
+          peak = std::max(peak, v);
+          const int64_t l = p == 128 ? v >> 1 : ((255 - p) * v) >> 8;
+          const int64_t r = p == 128 ? v >> 1 : (p * v) >> 8;
+          expected[2 * i] = saturate(expected[2 * i] + l);
+          expected[2 * i + 1] = saturate(expected[2 * i + 1] + r);
+        }
+        strip.Render(out.data(), kLong, true);
+        EXPECT_EQ(out, expected) << "peak " << top << " pan " << pan << " volume " << volume;
+        EXPECT_EQ(strip.GetPeak(), static_cast<int>(peak)) << "peak " << top << " pan " << pan;
+      }
+    }
+  }
+}
+
 TEST(ChannelStripTest, SilentInstrumentLetsEffectsRunOnSilenceOnly) {
-  // Without effects nothing is added and the peak stays.
-  StripFixture plain(64, 64, 1000, false);
+  // Without effects nothing is added, and the peak of the sound before falls
+  // back to 0 so that the meters drop once the sound stops.
+  StripFixture plain(64, 64, 1000, true);
   std::vector<int16_t> out(kFrames, 7);
+  plain.strip.Render(out.data(), kFrames, false);
+  EXPECT_EQ(plain.strip.GetPeak(), 1000);
+  plain.instrument.m_Produces = false;
+  std::fill(out.begin(), out.end(), 7);
   plain.strip.Render(out.data(), kFrames, false);
   EXPECT_EQ(out[0], 7);
   EXPECT_EQ(plain.strip.GetPeak(), 0);

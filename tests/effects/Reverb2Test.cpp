@@ -111,3 +111,33 @@ TEST(Reverb2Test, RebuildWhileTheAudioThreadPlaysIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blocks of every size, with lines short enough to wrap inside most of them
+// and long ones, must give what one sample at a time through the wet/dry rule
+// gives, to the bit.
+TEST(Reverb2Test, BlocksMatchOneSampleAtATime) {
+  const float sizes[] = {0.1f, 1.0f, 17.0f};
+  for (float size : sizes) {
+    CReverb2 block, single;
+    for (CReverb2* r : {&block, &single}) {
+      r->SetSampleRate(22050);
+      CWidget sizeKnob(2, 0, size), brightness(3, 0, 20.0f);
+      r->HandleEvent(&sizeKnob);
+      r->HandleEvent(&brightness);
+    }
+    unsigned at = 0;
+    for (int chunk = 0; chunk < 40; ++chunk) {
+      const unsigned n = 1 + (chunk * 61) % 300;
+      std::vector<int32_t> x(n), expected(n);
+      for (unsigned i = 0; i < n; ++i, ++at) x[i] = expected[i] = static_cast<int32_t>((at * 7919) % 50000) - 25000;
+      const int amount = (chunk * 13) % 65;
+      block.ProcessBlock(x.data(), n, amount);
+      MixWetDry(single, expected.data(), n, amount);
+      ASSERT_EQ(x, expected) << "size " << size << " chunk " << chunk;
+    }
+  }
+}
+
+}  // namespace

@@ -20,8 +20,8 @@ TEST(EnvelopeBlock, TickUntilFinishedMatchesTick) {
       {0.001, 0.001, 1.0, 0.002, 1000},
   };
   for (const Case& c : cases) {
-    CEnvelope single, block;
-    for (CEnvelope* e : {&single, &block}) {
+    CEnvelope single, block, whole;
+    for (CEnvelope* e : {&single, &block, &whole}) {
       e->SetADSR(c.attack, c.decay, c.sustain, c.release);
       e->Trigger();
     }
@@ -31,6 +31,7 @@ TEST(EnvelopeBlock, TickUntilFinishedMatchesTick) {
       if (done >= c.releaseAfter && single.m_Gate) {
         single.Release();
         block.Release();
+        whole.Release();
       }
       const int n = 1 + (chunk * 41) % 97;
       int i = 0;
@@ -42,11 +43,18 @@ TEST(EnvelopeBlock, TickUntilFinishedMatchesTick) {
       const int made = block.TickUntilFinished(gains.data(), n);
       ASSERT_EQ(made, i);
       got.insert(got.end(), gains.begin(), gains.begin() + made);
+      // TickBlock gives all n, the finished level after the end.
+      std::vector<int> all(n);
+      whole.TickBlock(all.data(), n);
+      all.resize(made);
+      EXPECT_EQ(all, std::vector<int>(gains.begin(), gains.begin() + made));
       done += made;
     }
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(block.Finished());
     EXPECT_EQ(block.m_Level, single.m_Level);
+    EXPECT_TRUE(whole.Finished());
+    EXPECT_EQ(whole.m_Level, single.m_Level);
   }
 }
 

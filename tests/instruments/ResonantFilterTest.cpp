@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "instruments/FilterBatch.h"
+
 namespace {
 
 std::vector<int> Filtered(const std::vector<int>& in, int resonance, int cutoff) {
@@ -91,6 +93,78 @@ TEST(ResonantFilter, ResetClearsTheState) {
   EXPECT_EQ(state.b0, 0);
   EXPECT_EQ(state.b1, 0);
   EXPECT_EQ(ResonantLowPass(state, 0, 200, 20000), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Filters run side by side must give each one exactly what it gives alone:
+// any number of lanes, cutoffs that move (the wah can push them below 0),
+// and resonance heavy enough to run away into the accumulators' limits.
+TEST(ResonantFilter, LanesMatchOneFilterAtATime) {
+  constexpr int kSamples = 700;
+  for (int count = 1; count <= 8; ++count) {
+    std::vector<std::vector<int>> x(count), cutoff(count), feedback(count), expected(count);
+    std::vector<ResonantFilterState> states(count), alone(count);
+    for (int v = 0; v < count; ++v) {
+      const int resonance = (v * 53) % 257;
+      for (int i = 0; i < kSamples; ++i) {
+        const int c = std::min(((i * (v + 3) * 97) % 36000) - 2000, FILTER_MAX_CUTOFF);
+        x[v].push_back(((i * 7919 + v * 104729) % 196000) - 98000);  // two oscillators and noise
+        cutoff[v].push_back(c);
+        feedback[v].push_back(ResonantFeedback(resonance, c));
+        expected[v].push_back(ResonantLowPassStep(alone[v], x[v][i], c, feedback[v][i]));
+      }
+    }
+    std::vector<ResonantFilterLane> lanes;
+    for (int v = 0; v < count; ++v) lanes.push_back({&states[v], x[v].data(), cutoff[v].data(), feedback[v].data()});
+    ResonantLowPassLanes(lanes.data(), count, kSamples);
+    for (int v = 0; v < count; ++v) {
+      EXPECT_EQ(x[v], expected[v]) << count << " lanes, lane " << v;
+      EXPECT_EQ(states[v].b0, alone[v].b0);
+      EXPECT_EQ(states[v].b1, alone[v].b1);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The batch of a mix block runs its lanes eight to a vector where it can:
+// every lane must still come out as it does alone, for any number of lanes
+// (whole vectors and the rest), steady lanes and moving ones, and blocks of
+// every length the engine uses.
+TEST(ResonantFilter, BatchMatchesOneFilterAtATime) {
+  const int counts[] = {1, 7, 16, 23, 32, 40, 96};
+  const int lengths[] = {90, 178, 256};
+  for (int count : counts) {
+    for (int n : lengths) {
+      std::vector<std::vector<int>> x(count), cutoff(count), feedback(count), expected(count);
+      std::vector<ResonantFilterState> states(count), alone(count);
+      CFilterBatch batch;
+      batch.Reset(n);
+      for (int v = 0; v < count; ++v) {
+        const bool steady = v % 3 != 0 || count == 16;
+        const int resonance = (v * 37) % 257;
+        for (int i = 0; i < n; ++i) {
+          const int c = steady ? 1000 + 300 * v : std::min(((i * (v + 3) * 97) % 36000) - 2000, FILTER_MAX_CUTOFF);
+          x[v].push_back(((i * 7919 + v * 104729) % 196000) - 98000);
+          cutoff[v].push_back(c);
+          feedback[v].push_back(ResonantFeedback(resonance, c));
+          expected[v].push_back(ResonantLowPassStep(alone[v], x[v][i], c, feedback[v][i]));
+        }
+        ASSERT_TRUE(batch.Add(v % CFilterBatch::kSlots,
+                              {&states[v], x[v].data(), cutoff[v].data(), feedback[v].data(), steady}, n));
+      }
+      batch.Run();
+      for (int v = 0; v < count; ++v) {
+        EXPECT_EQ(x[v], expected[v]) << count << " lanes of " << n << ", lane " << v;
+        EXPECT_EQ(states[v].b1, alone[v].b1);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include "instruments/FilterBatch.h"
+
+#include <algorithm>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUAVRION_FILTER_VECTORS 1
+#endif
+// GCC 12 reports the placeholder operand inside its own AVX-512 header's
+// unmasked intrinsics as maybe uninitialized: a known false positive.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+void CFilterBatch::Reset(int samples) {
+  std::fill(m_Used, m_Used + kSlots, 0);
+  m_Count = 0;
+  m_Samples = samples;
+}
+
+bool CFilterBatch::Add(int slot, const ResonantFilterLane& lane, int samples) {
+  if (slot < 0 || slot >= kSlots || m_Used[slot] >= kRoom || samples != m_Samples) return false;
+  m_Added[slot][m_Used[slot]++] = lane;
+  return true;
+}
+
+void CFilterBatch::Gather() {
+  m_Count = 0;
+  for (int slot = 0; slot < kSlots; ++slot)
+    for (int k = 0; k < m_Used[slot]; ++k) m_Lanes[m_Count++] = m_Added[slot][k];
+}
+
+void CFilterBatch::Run() {
+  Gather();
+  int first = 0;
+  // Whole vectors where there are enough lanes to keep two or more in flight.
+  while (m_Count - first >= 2 * kVectorLanes && m_Samples <= kMaxSamples) {
+    const int vectors = std::min(kVectors, (m_Count - first) / kVectorLanes);
+    if (!RunVectors(first, vectors)) break;
+    first += vectors * kVectorLanes;
+  }
+  ResonantLowPassLanes(m_Lanes + first, m_Count - first, m_Samples);
+}
+
+#ifdef QUAVRION_FILTER_VECTORS
+namespace {
+
+constexpr int kStride = CFilterBatch::kVectors * CFilterBatch::kVectorLanes;
+
+// rows[k] points at 8 values of row k; writes column j to out + j * stride.
+__attribute__((target("avx2"), always_inline)) inline void Transpose8(const int* const* rows, int at, int* out, int stride) {
+  __m256i r[8];
+  for (int k = 0; k < 8; ++k) r[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + at));
+  __m256i t[8], u[8];
+  for (int k = 0; k < 4; ++k) {
+    t[2 * k] = _mm256_unpacklo_epi32(r[2 * k], r[2 * k + 1]);
+    t[2 * k + 1] = _mm256_unpackhi_epi32(r[2 * k], r[2 * k + 1]);
+  }
+  for (int k = 0; k < 2; ++k) {
+    u[4 * k] = _mm256_unpacklo_epi64(t[4 * k], t[4 * k + 2]);
+    u[4 * k + 1] = _mm256_unpackhi_epi64(t[4 * k], t[4 * k + 2]);
+    u[4 * k + 2] = _mm256_unpacklo_epi64(t[4 * k + 1], t[4 * k + 3]);
+    u[4 * k + 3] = _mm256_unpackhi_epi64(t[4 * k + 1], t[4 * k + 3]);
+  }
+  for (int k = 0; k < 4; ++k) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k * stride), _mm256_permute2x128_si256(u[k], u[k + 4], 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (k + 4) * stride),
+                        _mm256_permute2x128_si256(u[k], u[k + 4], 0x31));
+  }
+}
+
+// Lanes' arrays into the stage, sample-major.
+__attribute__((target("avx2"))) void Stage(const int* const* lanes, int count, int n, int* stage) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int v = 0; v + 8 <= count; v += 8) Transpose8(lanes + v, i, stage + i * kStride + v, kStride);
+  for (; i < n; ++i)
+    for (int v = 0; v < count; ++v) stage[i * kStride + v] = lanes[v][i];
+}
+
+// The stage back into the lanes' arrays.
+__attribute__((target("avx2"))) void Unstage(const int* stage, int count, int n, int* const* lanes) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int v = 0; v + 8 <= count; v += 8) {
+      const int* rows[8];
+      for (int k = 0; k < 8; ++k) rows[k] = stage + (i + k) * kStride + v;
+      int block[64];
+      Transpose8(rows, 0, block, 8);
+      for (int k = 0; k < 8; ++k) std::copy(block + k * 8, block + k * 8 + 8, lanes[v + k] + i);
+    }
+  }
+  for (; i < n; ++i)
+    for (int v = 0; v < count; ++v) lanes[v][i] = stage[i * kStride + v];
+}
+
+// One step of eight filters, as ResonantLowPassCore: the products are made
+// with the 32 x 32 -> 64-bit multiply, which the difference of the
+// accumulators and the feedback fit; the first accumulator's term does not,
+// so it is split at bit 15: (t x c) >> 15 = (t >> 15) x c + ((t & 32767) x c) >> 15.
+struct Lanes8 {
+  __m512i b0, b1;
+};
+
+__attribute__((target("avx512f"))) inline __m512i Step8(Lanes8& s, __m512i in, __m512i c, __m512i fb) {
+  const __m512i b0Max = _mm512_set1_epi64(int64_t{1} << 30);
+  const __m512i b0Min = _mm512_set1_epi64(-(int64_t{1} << 30));
+  const __m512i b1Max = _mm512_set1_epi64(32767);
+  const __m512i b1Min = _mm512_set1_epi64(-32768);
+  const __m512i low15 = _mm512_set1_epi64(32767);
+  const __m512i quarter = _mm512_srai_epi64(in, 2);
+  const __m512i p = _mm512_srai_epi64(_mm512_mul_epi32(_mm512_sub_epi64(s.b0, s.b1), fb), 8);
+  const __m512i t = _mm512_add_epi64(p, _mm512_sub_epi64(quarter, s.b0));
+  const __m512i high = _mm512_mul_epi32(_mm512_srai_epi64(t, 15), c);
+  const __m512i low = _mm512_srai_epi64(_mm512_mul_epi32(_mm512_and_si512(t, low15), c), 15);
+  s.b0 = _mm512_min_epi64(_mm512_max_epi64(_mm512_add_epi64(s.b0, _mm512_add_epi64(high, low)), b0Min), b0Max);
+  const __m512i q = _mm512_srai_epi64(_mm512_mul_epi32(_mm512_sub_epi64(s.b0, s.b1), c), 15);
+  s.b1 = _mm512_min_epi64(_mm512_max_epi64(_mm512_add_epi64(s.b1, q), b1Min), b1Max);
+  return _mm512_slli_epi64(s.b1, 2);
+}
+
+__attribute__((target("avx512f"))) inline __m512i Load8(const int* p) {
+  return _mm512_maskz_cvtepi32_epi64(0xFF, _mm256_load_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// Steady lanes take their cutoff and feedback from their first sample.
+template <int V, bool Steady>
+__attribute__((target("avx512f"))) void RunStaged(ResonantFilterLane* lanes, int n, int* x, const int* cutoff,
+                                                  const int* feedback) {
+  __m512i steadyC[V], steadyF[V];
+  for (int k = 0; k < V; ++k) {
+    alignas(64) int64_t cs[8] = {}, fs[8] = {};
+    for (int v = 0; Steady && v < 8; ++v) {
+      cs[v] = lanes[k * 8 + v].cutoff[0];
+      fs[v] = lanes[k * 8 + v].feedback[0];
+    }
+    steadyC[k] = _mm512_load_si512(cs);
+    steadyF[k] = _mm512_load_si512(fs);
+  }
+  Lanes8 s[V];
+  for (int k = 0; k < V; ++k) {
+    alignas(64) int64_t b0[8], b1[8];
+    for (int v = 0; v < 8; ++v) {
+      b0[v] = lanes[k * 8 + v].state->b0;
+      b1[v] = lanes[k * 8 + v].state->b1;
+    }
+    s[k].b0 = _mm512_load_si512(b0);
+    s[k].b1 = _mm512_load_si512(b1);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int at = i * kStride;
+    for (int k = 0; k < V; ++k) {
+      const __m512i c = Steady ? steadyC[k] : Load8(cutoff + at + 8 * k);
+      const __m512i f = Steady ? steadyF[k] : Load8(feedback + at + 8 * k);
+      const __m512i out = Step8(s[k], Load8(x + at + 8 * k), c, f);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(x + at + 8 * k), _mm512_maskz_cvtepi64_epi32(0xFF, out));
+    }
+  }
+  for (int k = 0; k < V; ++k) {
+    alignas(64) int64_t b0[8], b1[8];
+    _mm512_store_si512(b0, s[k].b0);
+    _mm512_store_si512(b1, s[k].b1);
+    for (int v = 0; v < 8; ++v) {
+      lanes[k * 8 + v].state->b0 = static_cast<int>(b0[v]);
+      lanes[k * 8 + v].state->b1 = static_cast<int>(b1[v]);
+    }
+  }
+}
+
+bool HasFilterVectors() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+
+bool CFilterBatch::RunVectors(int first, int vectors) {
+  if (!HasFilterVectors()) return false;
+  ResonantFilterLane* lanes = m_Lanes + first;
+  const int count = vectors * kVectorLanes;
+  const int n = m_Samples;
+  int* x[kStride];
+  const int* c[kStride];
+  const int* f[kStride];
+  for (int v = 0; v < count; ++v) {
+    x[v] = lanes[v].x;
+    c[v] = lanes[v].cutoff;
+    f[v] = lanes[v].feedback;
+  }
+  bool steady = true;
+  for (int v = 0; v < count; ++v) steady = steady && lanes[v].steady;
+  Stage(x, count, n, m_StageX);
+  if (!steady) {
+    Stage(c, count, n, m_StageCutoff);
+    Stage(f, count, n, m_StageFeedback);
+  }
+  const int* sc = m_StageCutoff;
+  const int* sf = m_StageFeedback;
+  switch (vectors * 2 + (steady ? 1 : 0)) {
+    case 2: RunStaged<1, false>(lanes, n, m_StageX, sc, sf); break;
+    case 3: RunStaged<1, true>(lanes, n, m_StageX, sc, sf); break;
+    case 4: RunStaged<2, false>(lanes, n, m_StageX, sc, sf); break;
+    case 5: RunStaged<2, true>(lanes, n, m_StageX, sc, sf); break;
+    case 6: RunStaged<3, false>(lanes, n, m_StageX, sc, sf); break;
+    case 7: RunStaged<3, true>(lanes, n, m_StageX, sc, sf); break;
+    case 8: RunStaged<4, false>(lanes, n, m_StageX, sc, sf); break;
+    default: RunStaged<4, true>(lanes, n, m_StageX, sc, sf); break;
+  }
+  Unstage(m_StageX, count, n, x);
+  return true;
+}
+#else
+bool CFilterBatch::RunVectors(int, int) { return false; }
+#endif
