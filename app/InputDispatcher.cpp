@@ -12,6 +12,7 @@
 #include "gfx/Colour.h"
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
+#include "platform/Window.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
@@ -58,6 +59,11 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
 }
 
 void CInputDispatcher::KeyDown(int vk) {
+  if (IsKeyDown(VK_CONTROL) && (vk == 'Z' || vk == 'Y')) {
+    if (vk == 'Z' && !IsKeyDown(VK_SHIFT)) m_Studio.UndoEdit();
+    else m_Studio.RedoEdit();
+    return;
+  }
   if (IsKey(vk, KEY_SLOT_ACTION3)) return ConfirmExit();
   if (IsKey(vk, KEY_SLOT_ACTION1)) return ShowOptionsMenu(kOptionsMenuX, kOptionsMenuY);
   if (IsKey(vk, KEY_SLOT_ACTION2)) {
@@ -118,8 +124,21 @@ void CInputDispatcher::ScrollBeat(bool forward) {
   else g_Transport.ScrollLeft();
 }
 
+// A marker drag is one step of the history, from the press to the release;
+// a knob or a drawing changes the song where the history cannot follow.
+void CInputDispatcher::EndDragChange() {
+  switch (m_Drag.m_Kind) {
+    case DragKind::Scrub: m_Studio.m_History.EndChange("Set Loop"); break;
+    case DragKind::Marker: m_Studio.m_History.EndChange("Move Marker"); break;
+    case DragKind::Widget:
+    case DragKind::Drawing: m_Studio.m_History.MarkChanged(); break;
+    default: break;
+  }
+}
+
 void CInputDispatcher::StylusDown(int x, int y) {
   m_LastStylusY = y;
+  EndDragChange();  // a release that never came
   m_Drag.Reset();
   // What the user sees on top gets the tap: the screen's drawing area and
   // widgets first.
@@ -136,6 +155,7 @@ void CInputDispatcher::StylusDown(int x, int y) {
   }
   if (OnGridScreen(m_Studio.m_Screen)) GridScreenStylusDown(x, y);
   else PickSubPage(x, y);
+  if (m_Drag.m_Kind == DragKind::Scrub || m_Drag.m_Kind == DragKind::Marker) m_Studio.m_History.BeginChange();
   PickScreen(x, y);
 }
 
@@ -168,6 +188,7 @@ void CInputDispatcher::StylusMove(int x, int y) {
 void CInputDispatcher::StylusUp(int x, int y) {
   (void)x;
   m_LastStylusY = y;
+  EndDragChange();
   if (m_Drag.m_Kind == DragKind::Widget) {
     m_Drag.Reset();
     if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusUp(nullptr);
@@ -236,14 +257,24 @@ void CInputDispatcher::ApplyOption(int id) {
 }
 
 void CInputDispatcher::ShowEditMenu(int x, int y) {
+  // "Undo Move Notes" and "Redo Move Notes" stand above "Exit Program" while
+  // there is a step to take, so the rows above keep their places; step names
+  // are short, so the menu stays within its limits.
+  char history[96] = {};
+  const char* undo = m_Studio.m_History.UndoName();
+  const char* redo = m_Studio.m_History.RedoName();
+  if (undo || redo)
+    std::snprintf(history, sizeof history, ",00%s%s%s%s", undo ? ",16Undo " : "", undo ? undo : "",
+                  redo ? ",17Redo " : "", redo ? redo : "");
   char menu[256];
-  std::snprintf(menu, sizeof menu, "%s%s%s,00,15Exit Program",
+  std::snprintf(menu, sizeof menu, "%s%s%s%s,00,15Exit Program",
                 "01Cut,02Copy,03Paste,00,04Select All,00,08Zoom,00,05Loop Start,06Loop End,00,09Track Name,13Song "
                 "Finish",
                 midi.HasControllers(g_CurrentChannel) ? ",00,07Delete Controllers" : "",
                 m_Studio.m_Screen == SCREEN_TRACKS ? ",00,12Quantize Song"
                 : HasSelectedNote(g_CurrentChannel)   ? ",00,10Quantize Notes"
-                                                           : ",00,11Quantize Track");
+                                                           : ",00,11Quantize Track",
+                history);
   ApplyEditCommand(g_DropDownMenu.Open(m_Studio.m_Surface, x, y, menu));
 }
 
@@ -262,6 +293,8 @@ void CInputDispatcher::ApplyEditCommand(int id) {
     }
     case EDIT_TRACK_NAME: AskTrackName(); break;
     case EDIT_SONG_FINISH: AskSongFinish(); break;
+    case EDIT_UNDO: m_Studio.UndoEdit(); break;
+    case EDIT_REDO: m_Studio.RedoEdit(); break;
     case EDIT_EXIT: ConfirmExit(); break;
     default: break;
   }
@@ -276,13 +309,15 @@ void CInputDispatcher::AskTrackName() {
     m_Studio.m_Surface.Clear(MakeColour(82, 132, 181));
     m_Studio.m_Surface.EndDraw();
   }
-  if (TrackNameDialog(m_Studio.m_Surface, name) == DIALOG_OK) midi.SetTrackName(track, name);
+  if (TrackNameDialog(m_Studio.m_Surface, name) == DIALOG_OK) m_Studio.RenameTrack(track, name);
 }
 
 void CInputDispatcher::AskSongFinish() {
   int bars = m_Studio.m_SongEditor.SongFinishBars();
   if (SongFinishDialog(m_Studio.m_Surface, &bars) != DIALOG_OK) return;
+  m_Studio.m_History.BeginChange();
   m_Studio.m_SongEditor.SetSongFinishBars(bars);
+  m_Studio.m_History.EndChange("Song Finish");
 }
 
 void CInputDispatcher::ConfirmExit() {

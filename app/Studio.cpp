@@ -44,6 +44,7 @@ constexpr int kChannelCount = 16;
 constexpr uint32_t kStatusMs = 1000;
 constexpr int kScreenCount = 5;
 constexpr int kVisibleTracks = 12;  // rows of the track list
+constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
 
 // Instruments report long work ("Working", the tuner's dots) at once.
 void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
@@ -182,10 +183,48 @@ void CStudio::StepChannel(int delta) {
 }
 
 void CStudio::ApplyTempo(int bpm) {
+  // Every track: notes that shared a tick may part at the new tempo and the
+  // undo must put them back in their order.
+  m_History.BeginChange(kAllTracks);
   ApplySongTempo(bpm);
   // The list's times and the running clock are both in ticks of the old tempo.
   RebuildPlayList();
   g_Transport.JumpTo(g_Transport.m_Position);
+  m_History.EndChange("Set Tempo");
+}
+
+void CStudio::ApplyMetre(int beatsPerBar) {
+  m_History.BeginChange();
+  g_Transport.SetBeatsPerBar(beatsPerBar);
+  // The grid's ticks follow the bar, so snapping and quantize use the new one.
+  g_Transport.SetGrid(g_Transport.m_GridType);
+  m_History.EndChange("Set Time Signature");
+}
+
+void CStudio::RenameTrack(int track, const char* name) {
+  m_History.BeginChange();
+  midi.SetTrackName(track, name);
+  m_History.EndChange("Track Name");
+}
+
+void CStudio::UndoEdit() {
+  const char* name = m_History.UndoName();
+  if (!name) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "Undo %s", name);
+  m_History.Undo();
+  RefreshScreen();
+  ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusMs);
+}
+
+void CStudio::RedoEdit() {
+  const char* name = m_History.RedoName();
+  if (!name) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "Redo %s", name);
+  m_History.Redo();
+  RefreshScreen();
+  ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusMs);
 }
 
 void CStudio::SelectLane(int source, int param) {
@@ -278,6 +317,7 @@ void CStudio::DrawFrame() {
   CurrentScreen().Draw(m_Surface);
   m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
+  if (m_History.Unsaved() != m_TitleUnsaved) UpdateTitle();
   if (IsCpuOverloaded(g_Transport.m_Running, m_FrameRate.Rate(), g_Engine.GetMixingTime())) {
     EndDraw();
     HandleCpuOverload();
@@ -340,6 +380,8 @@ bool CStudio::OpenFile(const char* path) {
     }
     default: break;
   }
+  // A song opened anew has nothing to take back.
+  m_History.Clear();
   if (!opened) {
     ClearSong();
     ShowStatus("Load Error", kStatusCentred, kStatusY, 0, kStatusMs);
@@ -352,8 +394,9 @@ bool CStudio::OpenFile(const char* path) {
 }
 
 void CStudio::UpdateTitle() {
+  m_TitleUnsaved = m_History.Unsaved();
   if (!m_Window) return;
   char title[kMaxPath + 32];
-  std::snprintf(title, sizeof title, "%s - %s", FileName(g_SongPath), kWindowTitle);
+  std::snprintf(title, sizeof title, "%s%s - %s", m_TitleUnsaved ? "*" : "", FileName(g_SongPath), kWindowTitle);
   m_Window->SetTitle(g_SongPath[0] ? title : kWindowTitle);
 }

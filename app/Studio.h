@@ -17,8 +17,11 @@
 #include "screens/ScreenToolbars.h"
 #include "screens/StudioView.h"
 #include "screens/TrackScreen.h"
+#include "sequencer/EditHistory.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/SongEditor.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
 
 // Screens (m_Screen).
 constexpr int SCREEN_TRACKS = 1;
@@ -77,6 +80,13 @@ public:
   void StepChannel(int delta);
   // A new tempo for the song; a playing song carries on at it from where it is.
   void ApplyTempo(int bpm);
+  // The bar of the time signature, beats of the current length.
+  void ApplyMetre(int beatsPerBar);
+  void RenameTrack(int track, const char* name);
+  // Takes back the last step of the history (or does again the last one
+  // taken back) and says so on the status line ("Undo Move Notes").
+  void UndoEdit();
+  void RedoEdit();
   // The controller lane shows this parameter of this source (LANE_VELOCITY:
   // the notes' velocities).
   void SelectLane(int source, int param);
@@ -90,7 +100,8 @@ public:
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
-  // The window title names the current song's file.
+  // The window title names the current song's file, marked "*" while it
+  // has changes not saved.
   void UpdateTitle();
   // Mixing cannot keep up: stops playback and shows the "CPU" picture until
   // the user dismisses it.
@@ -110,6 +121,8 @@ public:
   CStudioPageOwner m_PageOwner{*this};
   // Every edit of the song's notes and points goes through it.
   CSongEditor m_SongEditor{midi, clipboard, g_Transport, g_Sequencer};
+  // Every change to the song, to take back and to do again.
+  CEditHistory m_History{m_SongEditor, EditTarget{midi, clipboard, g_Transport, g_Sequencer}};
 
 protected:
   void ReportStatus(const char* text) override;
@@ -128,6 +141,7 @@ private:
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
+  bool m_TitleUnsaved = false;  // what the title shows
   bool m_ScreenRefreshDue = false;
   CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
