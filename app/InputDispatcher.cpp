@@ -320,8 +320,17 @@ void CInputDispatcher::AskSongFinish() {
   m_Studio.m_History.EndChange("Song Finish");
 }
 
+// With changes not saved the question is about them first: Save (then
+// exit, unless the save failed), Discard (exit) or Cancel.
 void CInputDispatcher::ConfirmExit() {
   CMessagePopup popup;
+  if (m_Studio.m_History.Unsaved()) {
+    const int choice =
+        popup.Show(m_Studio.m_Surface, "Song Not Saved", "01Save,02Discard,03Cancel", POPUP_SHOW_BUTTONS);
+    if (choice == 1 && !m_Studio.SaveCurrentSong()) return;
+    if (choice == 1 || choice == 2) PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
+    return;
+  }
   if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS) == 1)
     PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
 }

@@ -77,8 +77,11 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   SetReplaceQuestion(&AskReplaceWithPopup, nullptr);
   SetSampleFileChooser(&ChooseSampleWithDialog);
   m_Active = true;
+  m_KeepBackup = false;
   if (options.openFile) OpenFile(options.openFile);
   UpdateTitle();
+  m_Autosave.OfferRestore();
+  m_Autosave.Start(options.autosaveIntervalMs, GetTickCount());
   return true;
 }
 
@@ -292,7 +295,26 @@ bool CStudio::TakeInputRedraw() {
   return redraw;
 }
 
+void CStudio::OnTerminationRequest() {
+  m_KeepBackup = m_History.Unsaved() && m_Autosave.WriteIfChanged();
+  PostQuitMessage(0);
+}
+
+bool CStudio::SaveCurrentSong() {
+  CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
+  if (!g_SongPath[0] || !song.SaveSong(g_SongPath, m_SaveOptions)) {
+    ShowStatus("Save Error", kStatusCentred, kStatusY, 0, kStatusMs);
+    return false;
+  }
+  m_History.MarkSaved();
+  UpdateTitle();
+  ShowStatus("Song Saved", kStatusCentred, kStatusY, 0, kStatusMs);
+  return true;
+}
+
 void CStudio::Exit() {
+  // A clean exit leaves no backup; one ended by a signal keeps it for the next start.
+  if (!m_KeepBackup) m_Autosave.Remove();
   // Every step runs also when the engine never started.
   ReleaseAllNotes();
   RemoveAllInstruments();

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/Application.h"
+#include "app/Autosave.h"
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
@@ -43,6 +44,8 @@ struct StudioOptions {
   bool showSplash = true;
   // A song or Standard MIDI File to open once the studio is up (null: none).
   const char* openFile = nullptr;
+  // How often an unsaved song is written to the backup, ms (tests shorten it).
+  uint32_t autosaveIntervalMs = CAutosave::kDefaultIntervalMs;
 };
 
 // The application: owns the window, the screen state and what is drawn each
@@ -100,6 +103,14 @@ public:
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
+  // Saves the song to g_SongPath with the save options; says "Song Saved"
+  // and marks it saved, or says "Save Error" and keeps the old file.
+  bool SaveCurrentSong();
+  // The main loop's turn for the backup.
+  void PollAutosave(uint32_t now) { m_Autosave.Poll(now); }
+  // SIGTERM or SIGHUP: the unsaved song goes to the backup, which outlives
+  // the exit that follows.
+  void OnTerminationRequest();
   // The window title names the current song's file, marked "*" while it
   // has changes not saved.
   void UpdateTitle();
@@ -123,6 +134,7 @@ public:
   CSongEditor m_SongEditor{midi, clipboard, g_Transport, g_Sequencer};
   // Every change to the song, to take back and to do again.
   CEditHistory m_History{m_SongEditor, EditTarget{midi, clipboard, g_Transport, g_Sequencer}};
+  CAutosave m_Autosave{*this};
 
 protected:
   void ReportStatus(const char* text) override;
@@ -142,6 +154,7 @@ private:
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
   bool m_TitleUnsaved = false;  // what the title shows
+  bool m_KeepBackup = false;    // the exit is a signal's: the backup stays
   bool m_ScreenRefreshDue = false;
   CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
