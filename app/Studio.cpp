@@ -300,6 +300,13 @@ void CStudio::OnTerminationRequest() {
   PostQuitMessage(0);
 }
 
+void CStudio::RecordSlotChange(const char* name, int channel, int slot, const std::function<void()>& change) {
+  CChannelSlotStep::SlotState before = CChannelSlotStep::Capture(*this, channel, slot);
+  change();
+  auto step = std::make_unique<CChannelSlotStep>(name, *this);
+  if (step->Add(channel, slot, std::move(before))) m_History.Push(std::move(step));
+}
+
 bool CStudio::SaveCurrentSong() {
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
   if (!g_SongPath[0] || !song.SaveSong(g_SongPath, m_SaveOptions)) {
@@ -382,14 +389,30 @@ void CStudio::ClearSong() {
   g_Transport.ReturnToZero();
 }
 
+// The import replaces tracks, tempo and instruments: one step with every
+// channel's instrument and effects as they were.
+bool CStudio::ImportMidi(const char* path) {
+  constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
+  constexpr int kFirstSlot = CChannelSlotStep::kInstrumentSlot, kLastSlot = kSlots - 1;
+  std::vector<CChannelSlotStep::SlotState> before;
+  for (int channel = 0; channel < kChannels; ++channel)
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) before.push_back(CChannelSlotStep::Capture(*this, channel, slot));
+  m_History.BeginChange(kAllTracks);
+  CStudioImportHost host(*this);
+  const bool imported = RunMidiImport(host, path, MIDI_IMPORT_BY_TRACK, midi, &clipboard, g_Transport);
+  auto slots = std::make_unique<CChannelSlotStep>("Import MIDI File", *this);
+  size_t index = 0;
+  for (int channel = 0; channel < kChannels; ++channel)
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) slots->Add(channel, slot, std::move(before[index++]));
+  m_History.EndChange("Import MIDI File", slots->Empty() ? nullptr : std::move(slots));
+  return imported;
+}
+
 bool CStudio::OpenFile(const char* path) {
   bool opened = false;
-  switch (ClassifyInputFile(path)) {
-    case InputKind::Midi: {
-      CStudioImportHost host(*this);
-      opened = RunMidiImport(host, path, MIDI_IMPORT_BY_TRACK, midi, &clipboard, g_Transport);
-      break;
-    }
+  const InputKind kind = ClassifyInputFile(path);
+  switch (kind) {
+    case InputKind::Midi: opened = ImportMidi(path); break;
     case InputKind::Song: {
       CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
       opened = song.LoadSongFromPath(path);
@@ -402,8 +425,8 @@ bool CStudio::OpenFile(const char* path) {
     }
     default: break;
   }
-  // A song opened anew has nothing to take back.
-  m_History.Clear();
+  // A song opened anew has nothing to take back; an import is a step.
+  if (kind != InputKind::Midi || !opened) m_History.Clear();
   if (!opened) {
     ClearSong();
     ShowStatus("Load Error", kStatusCentred, kStatusY, 0, kStatusMs);

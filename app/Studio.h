@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "app/Application.h"
 #include "app/Autosave.h"
+#include "app/ChannelSlotStep.h"
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
@@ -106,6 +108,9 @@ public:
   // Saves the song to g_SongPath with the save options; says "Song Saved"
   // and marks it saved, or says "Save Error" and keeps the old file.
   bool SaveCurrentSong();
+  // Makes a change of one instrument (slot CChannelSlotStep::kInstrumentSlot)
+  // or insert slot a step of the history, with the object's settings.
+  void RecordSlotChange(const char* name, int channel, int slot, const std::function<void()>& change);
   // The main loop's turn for the backup.
   void PollAutosave(uint32_t now) { m_Autosave.Poll(now); }
   // SIGTERM or SIGHUP: the unsaved song goes to the backup, which outlives
@@ -149,6 +154,7 @@ private:
   void EndDraw();
   void TakeSequencerRecords();
   void ClearSong();
+  bool ImportMidi(const char* path);
 
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};

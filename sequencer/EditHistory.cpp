@@ -1,5 +1,6 @@
 #include "sequencer/EditHistory.h"
 
+#include "sequencer/CompoundStep.h"
 #include "sequencer/SongEditor.h"
 #include "sequencer/SongStep.h"
 #include "sequencer/TrackSet.h"
@@ -33,12 +34,14 @@ void CEditHistory::BeginChange(uint32_t tracks) {
   Capture(m_Target.song, tracks);
 }
 
-void CEditHistory::EndChange(const char* name) {
+void CEditHistory::EndChange(const char* name) { EndChange(name, nullptr); }
+
+void CEditHistory::EndChange(const char* name, std::unique_ptr<CEditStep> with) {
   if (m_Depth == 0) return;
-  if (--m_Depth == 0) Finish(name);
+  if (--m_Depth == 0) Finish(name, std::move(with));
 }
 
-void CEditHistory::Finish(const char* name) {
+void CEditHistory::Finish(const char* name, std::unique_ptr<CEditStep> with) {
   if (!m_Open) return;
   m_Open = false;
   const SongSettings after = SongSettings::Capture(m_Target.transport, m_Target.song);
@@ -51,7 +54,14 @@ void CEditHistory::Finish(const char* name) {
     m_Before[t] = CTrackDelta::Snapshot();  // the copy is only needed while the edit runs
   }
   auto step = std::make_unique<CSongStep>(name ? name : "Edit", std::move(deltas), m_SettingsBefore, after);
-  if (!step->Empty()) Push(std::move(step));
+  if (!with) {
+    if (!step->Empty()) Push(std::move(step));
+    return;
+  }
+  auto joined = std::make_unique<CCompoundStep>(name ? name : "Edit");
+  if (!step->Empty()) joined->Add(std::move(step));
+  joined->Add(std::move(with));
+  Push(std::move(joined));
 }
 
 void CEditHistory::Push(std::unique_ptr<CEditStep> step) {

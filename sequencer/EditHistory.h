@@ -36,6 +36,9 @@ public:
   // makes the step.
   void BeginChange(uint32_t tracks = 0);
   void EndChange(const char* name);
+  // The same, with a step of what the frame changed beside the song (the
+  // instruments an import chose), joined to it as one.
+  void EndChange(const char* name, std::unique_ptr<CEditStep> with);
   // A ready step (a new instrument with its settings).
   void Push(std::unique_ptr<CEditStep> step);
   // A change the history cannot take back (a knob turned): the song differs
@@ -63,7 +66,7 @@ public:
 
 private:
   void Capture(const CTrackSet& song, uint32_t tracks);
-  void Finish(const char* name);
+  void Finish(const char* name, std::unique_ptr<CEditStep> with = nullptr);
   void DropRedo();
   void DropOldest();
 

@@ -58,7 +58,7 @@ void RandomEdit(std::mt19937& random) {
   const int track = pick(0, 5);
   const int step = g_Transport.m_TicksPerStep;
   const int from = pick(0, 200) * step, to = from + pick(8, 64) * step;
-  switch (pick(0, 11)) {
+  switch (pick(0, 13)) {
     case 0: editor.AddNoteAt(track, pick(30, 90), pick(0, 300) * step, pick(1, 127), 0); break;
     case 1:  // a piano-roll drag of a rubber band's notes
       editor.DeselectAll();
@@ -95,10 +95,24 @@ void RandomEdit(std::mt19937& random) {
       editor.MoveSelectionAcrossTracks();
       break;
     case 10: editor.SetVelocityAt(track, pick(1, 127), from); break;
-    default:
+    case 11:
       editor.SelectAll(EditScope{track, true});
       editor.DeleteSelection(EditScope{track, true});
       break;
+    case 12: {  // a new instrument: a synthesizer or the drum machine
+      const int type = pick(0, 1) ? INSTRUMENT_POLYSYNTH : INSTRUMENT_DRUMKIT;
+      g_Studio.RecordSlotChange("Set Instrument", track, CChannelSlotStep::kInstrumentSlot,
+                                [&] { g_Studio.SetInstrumentType(track, type); });
+      break;
+    }
+    default: {  // an effect chosen for a slot, or the slot cleared
+      const int slot = pick(0, 2), type = pick(0, 8);
+      g_Studio.RecordSlotChange("Set Effect", track, slot, [&] {
+        if (type) g_Studio.SetEffect(track, slot, type);
+        else g_Studio.RemoveEffectSlot(track, slot);
+      });
+      break;
+    }
   }
 }
 }  // namespace
@@ -161,6 +175,23 @@ TEST(EditHistory, AnEditAfterAnUndoDropsTheRedoAndLoadingClearsTheHistory) {
     g_Studio.OpenFile((studio.Folder() + "/songs/demo.song").c_str());
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.Unsaved());
+  });
+}
+
+// Importing a MIDI file into the open song is one step: its tracks, tempo
+// and instruments go back together.
+TEST(EditHistory, AMidiImportIsOneStepWithItsInstruments) {
+  CStudioHarness studio(DemoSong());
+  studio.OnStudio([&] {
+    const std::vector<char> demo = SavedBytes(studio.Folder());
+    ASSERT_TRUE(g_Studio.OpenFile((std::string(QUAVRION_FIXTURES) + "/midi/by_track.mid").c_str()));
+    EXPECT_STREQ(g_Studio.m_History.UndoName(), "Import MIDI File");
+    const std::vector<char> imported = SavedBytes(studio.Folder());
+    ASSERT_NE(imported, demo);
+    g_Studio.m_History.Undo();
+    EXPECT_TRUE(SavedBytes(studio.Folder()) == demo);
+    g_Studio.m_History.Redo();
+    EXPECT_TRUE(SavedBytes(studio.Folder()) == imported);
   });
 }
 
