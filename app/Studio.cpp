@@ -78,6 +78,7 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   SetSampleFileChooser(&ChooseSampleWithDialog);
   m_Active = true;
   m_KeepBackup = false;
+  m_History.Clear();  // a studio started again in the same process begins afresh
   if (options.openFile) OpenFile(options.openFile);
   UpdateTitle();
   m_Autosave.OfferRestore();
