@@ -5,6 +5,7 @@
 
 #include "app/EditCommands.h"
 #include "app/OptionsMenu.h"
+#include "app/StatusMessage.h"
 #include "app/Studio.h"
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
@@ -13,6 +14,7 @@
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
 #include "platform/Window.h"
+#include "sequencer/LiveInput.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
@@ -41,10 +43,16 @@ bool HasSelectedNote(int track) {
 bool OnGridScreen(int screen) { return screen == SCREEN_TRACKS || screen == SCREEN_PIANO_ROLL; }
 }  // namespace
 
+// A key or a press can open a menu that takes the stylus's release: a lane
+// stroke still open ends, so that the edits that follow are rebuilt at once.
+void CInputDispatcher::EndEditStroke() { m_Studio.m_SongEditor.EndStroke(); }
+
 void CInputDispatcher::Reset() {
+  EndEditStroke();
   m_Drag.Reset();
   m_Previewing = false;
   m_PreviewChannel = -1;
+  m_Piano.Reset();
 }
 
 void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -59,6 +67,7 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
 }
 
 void CInputDispatcher::KeyDown(int vk) {
+  EndEditStroke();
   if (IsKeyDown(VK_CONTROL) && (vk == 'Z' || vk == 'Y')) {
     if (vk == 'Z' && !IsKeyDown(VK_SHIFT)) m_Studio.UndoEdit();
     else m_Studio.RedoEdit();
@@ -71,6 +80,9 @@ void CInputDispatcher::KeyDown(int vk) {
     return;
   }
   if (IsKey(vk, KEY_SLOT_PREVIEW) && StartPreview()) return;
+  if (vk == VK_F3) return ToggleKeysPlay();
+  // With the piano on, its letters and digits play instead of their shortcuts.
+  if (m_Piano.KeyDown(vk, g_CurrentChannel)) return;
   // Space plays and stops as in every desktop sequencer.
   if (IsKey(vk, KEY_SLOT_START) || vk == VK_SPACE) return m_Studio.m_TransportCommands.StartOrStop();
   switch (vk) {
@@ -82,12 +94,24 @@ void CInputDispatcher::KeyDown(int vk) {
     case VK_RIGHT: ScrollBeat(true); break;
     case VK_UP: m_Studio.StepChannel(-1); break;
     case VK_DOWN: m_Studio.StepChannel(+1); break;
+    case 'R': ToggleRecord(); break;
     default: break;
   }
 }
 
 void CInputDispatcher::KeyUp(int vk) {
   if (IsKey(vk, KEY_SLOT_PREVIEW)) StopPreview();
+  m_Piano.KeyUp(vk);
+}
+
+void CInputDispatcher::ToggleKeysPlay() {
+  m_Piano.SetOn(!m_Piano.IsOn());
+  ShowStatus(m_Piano.IsOn() ? "Keys Play Notes" : "Keys Play Off", kStatusCentred, kStatusY, 0, 1000);
+}
+
+void CInputDispatcher::ToggleRecord() {
+  m_Studio.m_Recording.SetArmed(!m_Studio.m_Recording.IsArmed());
+  ShowStatus(m_Studio.m_Recording.IsArmed() ? "Record On" : "Record Off", kStatusCentred, kStatusY, 0, 1000);
 }
 
 bool CInputDispatcher::StartPreview() {
@@ -137,6 +161,7 @@ void CInputDispatcher::EndDragChange() {
 }
 
 void CInputDispatcher::StylusDown(int x, int y) {
+  EndEditStroke();
   m_LastStylusY = y;
   EndDragChange();  // a release that never came
   m_Drag.Reset();
@@ -153,8 +178,12 @@ void CInputDispatcher::StylusDown(int x, int y) {
     m_Drag.m_Kind = DragKind::Widget;
     return;
   }
-  if (OnGridScreen(m_Studio.m_Screen)) GridScreenStylusDown(x, y);
-  else PickSubPage(x, y);
+  if (OnGridScreen(m_Studio.m_Screen)) {
+    GridScreenStylusDown(x, y);
+  } else {
+    PickSubPage(x, y);
+    m_Studio.TapFileList(x, y);
+  }
   if (m_Drag.m_Kind == DragKind::Scrub || m_Drag.m_Kind == DragKind::Marker) m_Studio.m_History.BeginChange();
   PickScreen(x, y);
 }
@@ -225,13 +254,18 @@ void CInputDispatcher::PickScreen(int x, int y) {
 }
 
 void CInputDispatcher::ShowOptionsMenu(int x, int y) {
+  m_Piano.ReleaseAll();
   const int channel = g_CurrentChannel;
   OptionStates states{g_Transport.m_Follow,
                       g_Transport.m_LoopMode,
                       g_Engine.GetSolo() == channel + 1,
                       g_Engine.GetMute(channel),
                       g_Settings.m_DisplayTrackNames != 0,
-                      g_Engine.IsMetronomeOn()};
+                      g_Engine.IsMetronomeOn(),
+                      m_Piano.IsOn(),
+                      m_Studio.m_Recording.IsArmed(),
+                      m_Studio.m_Recording.IsQuantizing(),
+                      !g_LiveInput.IsPerChannel()};
   char menu[256];
   BuildOptionsMenu(states, menu, sizeof menu);
   ApplyOption(g_DropDownMenu.Open(m_Studio.m_Surface, x, y, menu));
@@ -252,6 +286,10 @@ void CInputDispatcher::ApplyOption(int id) {
       break;
     case OPTION_TRACK_NAMES: g_Settings.m_DisplayTrackNames = g_Settings.m_DisplayTrackNames ? 0 : 1; break;
     case OPTION_METRONOME: g_Engine.SetMetronome(!g_Engine.IsMetronomeOn()); break;
+    case OPTION_KEYS_PLAY: ToggleKeysPlay(); break;
+    case OPTION_RECORD: ToggleRecord(); break;
+    case OPTION_RECORD_QUANTIZE: m_Studio.m_Recording.SetQuantize(!m_Studio.m_Recording.IsQuantizing()); break;
+    case OPTION_MIDI_OMNI: g_LiveInput.SetPerChannel(!g_LiveInput.IsPerChannel()); break;
     default: break;
   }
 }
@@ -266,6 +304,7 @@ void CInputDispatcher::ShowEditMenu(int x, int y) {
   if (undo || redo)
     std::snprintf(history, sizeof history, ",00%s%s%s%s", undo ? ",16Undo " : "", undo ? undo : "",
                   redo ? ",17Redo " : "", redo ? redo : "");
+  m_Piano.ReleaseAll();
   char menu[256];
   std::snprintf(menu, sizeof menu, "%s%s%s%s,00,15Exit Program",
                 "01Cut,02Copy,03Paste,00,04Select All,00,08Zoom,00,05Loop Start,06Loop End,00,09Track Name,13Song "

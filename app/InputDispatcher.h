@@ -3,6 +3,7 @@
 
 #include "app/EditCommands.h"
 #include "app/HeaderMenus.h"
+#include "app/KeyboardPiano.h"
 #include "app/PianoRollInput.h"
 #include "app/StylusDrag.h"
 #include "app/TrackScreenInput.h"
@@ -29,6 +30,7 @@ public:
   void ConfirmExit();
 
 private:
+  void EndEditStroke();
   void KeyDown(int vk);
   void KeyUp(int vk);
   void StylusDown(int x, int y);
@@ -47,6 +49,8 @@ private:
   void ApplyEditCommand(int id);
   void AskTrackName();
   void AskSongFinish();
+  void ToggleKeysPlay();
+  void ToggleRecord();
 
   CStudio& m_Studio;
   CEditCommands m_EditCommands;
@@ -57,4 +61,5 @@ private:
   bool m_Previewing = false;
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;
+  CKeyboardPiano m_Piano;
 };

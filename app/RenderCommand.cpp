@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/ExportNames.h"
 #include "app/SongRenderer.h"
+#include "app/StemExport.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileKind.h"
 #include "platform/ProgramGlobals.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr const char* kProgram = "quavrion-render";
 constexpr const char* kUsage =
     "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] [--threads N] "
-    "INPUT OUTPUT.wav";
+    "{INPUT OUTPUT.wav | --stems FOLDER INPUT}";
 constexpr double kQuietSeconds = 1.0;  // renders shorter than this show no progress
 constexpr const char* kSecondsError = "--seconds takes a plain decimal length of at least one frame and up to 3600";
 
@@ -27,6 +29,7 @@ struct CommandLine {
   CommandLine() { options.threads = 0; }
   RenderOptions options;
   std::string output;
+  std::string stemFolder;  // set: one WAV per channel into this folder
 };
 
 // Plain decimal numbers only ("2", "0.5", ".5"): no sign, exponent, hex,
@@ -78,6 +81,13 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
         return false;
       }
       line->options.sampleRate = static_cast<int>(number);
+    } else if (std::strcmp(arg, "--stems") == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (!value || !*value) {
+        *error = "--stems takes a folder";
+        return false;
+      }
+      line->stemFolder = value;
     } else if (std::strcmp(arg, "--seconds") == 0) {
       const char* value = i + 1 < argc ? argv[++i] : nullptr;
       if (!ParseNumber(value, &number) || !(number > 0.0) || number > CSongRenderer::kMaxSeconds) {
@@ -95,8 +105,9 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
       return false;
     }
   }
-  if (count < 2) {
-    *error = "an input file and an output file are needed";
+  const int needed = line->stemFolder.empty() ? 2 : 1;
+  if (count != needed) {
+    *error = needed == 2 ? "an input file and an output file are needed" : "--stems takes one input file";
     return false;
   }
   // Checked once the rate is known, wherever it stood on the line.
@@ -105,7 +116,7 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
     return false;
   }
   line->options.input = positional[0];
-  line->output = positional[1];
+  if (needed == 2) line->output = positional[1];
   return true;
 }
 
@@ -161,6 +172,42 @@ int ExitCodeFor(RenderError error) {
                                                                          : RENDER_EXIT_BAD_INPUT;
 }
 
+// The progress line of a stem export: the pass, then the render's own line.
+struct StemProgressLine {
+  ProgressLine line;
+  int pass = -1;
+  static void Report(void* context, int pass, int passes, uint64_t done, uint64_t expected) {
+    auto* self = static_cast<StemProgressLine*>(context);
+    if (pass != self->pass && self->line.shown) std::fprintf(self->line.out, "\n");
+    if (pass != self->pass) self->line.shown = false;
+    self->pass = pass;
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - self->line.started).count();
+    if (elapsed < kQuietSeconds) return;
+    std::fprintf(self->line.out, "\r%s: %s %d of %d: %.1f s of %.1f s", kProgram, pass == 0 ? "mix" : "stem",
+                 pass == 0 ? 1 : pass, pass == 0 ? 1 : passes - 1, static_cast<double>(done) / self->line.rate,
+                 static_cast<double>(expected) / self->line.rate);
+    std::fflush(self->line.out);
+    self->line.shown = true;
+  }
+};
+
+int RenderStems(const CommandLine& line, FILE* messages) {
+  CStemExport stems;
+  StemProgressLine progress;
+  progress.line.out = messages;
+  progress.line.rate = line.options.sampleRate;
+  stems.SetProgress(&StemProgressLine::Report, &progress);
+  const bool ok = stems.Export(line.options, line.stemFolder, SongTitle(line.options.input));
+  progress.line.End();
+  for (const std::string& warning : stems.Warnings())
+    std::fprintf(messages, "%s: warning: %s\n", kProgram, warning.c_str());
+  if (!ok) {
+    std::fprintf(messages, "%s: %s\n", kProgram, stems.Message().c_str());
+    return ExitCodeFor(stems.Error());
+  }
+  return RENDER_EXIT_OK;
+}
+
 }  // namespace
 
 int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
@@ -170,6 +217,7 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
     std::fprintf(messages, "%s: %s (%s)\n", kProgram, error.c_str(), kUsage);
     return RENDER_EXIT_BAD_INPUT;
   }
+  if (!line.stemFolder.empty()) return RenderStems(line, messages);
   // Checked first, so that a long render never ends in an unwritable file.
   const std::string pathError = CheckPaths(line);
   if (!pathError.empty()) {

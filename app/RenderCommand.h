@@ -11,6 +11,8 @@ constexpr int RENDER_EXIT_BAD_INPUT = 2;  // usage, input or output at fault
 // Renders a song file or a Standard MIDI File to a 16-bit PCM WAV file,
 // written as it renders; the channel strips render on N threads (by default
 // one per processor, at most 16), which gives the same file as one.
+// With --stems FOLDER INPUT: one WAV per channel that has notes, into FOLDER
+// (see CStemExport), "mine-03-Bass.wav" for track 3 "Bass" of mine.song.
 // Progress goes to `messages` for renders that take longer than a second; a
 // failure is one line there and leaves no output file behind.
 int RunRenderCommand(int argc, const char* const* argv, FILE* messages);

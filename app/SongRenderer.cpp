@@ -217,6 +217,8 @@ void CSongRenderer::ResetState(const RenderOptions& options) {
   m_OriginFrame = static_cast<uint64_t>(m_FirstPassFrames) * CAudioEngine::kBlockCount +
                   static_cast<uint64_t>(kPlayTick - 1) * m_BlockFrames;
   if (options.seconds > 0.0) m_FixedFrames = static_cast<uint64_t>(std::llround(options.seconds * m_SampleRate));
+  if (options.frames > 0) m_FixedFrames = options.frames;
+  for (RenderedTrack& track : m_Tracks) track = RenderedTrack();
   m_Ticks.store(0);
   m_Armed.store(false);
   m_EndTick.store(0);
@@ -248,6 +250,10 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
     return Fail(RenderError::BadOptions, "the rate must be 44100 or 22050");
   if (!std::isfinite(options.seconds) || options.seconds < 0.0 || options.seconds > kMaxSeconds)
     return Fail(RenderError::BadOptions, "the length in seconds must lie between 0 and 3600");
+  if (options.frames > MsToFrames(uint64_t{kMaxSeconds} * 1000 + kMaxTailMs, m_SampleRate))
+    return Fail(RenderError::BadOptions, "the length in frames is longer than a render holds");
+  if (options.stemChannel < -1 || options.stemChannel >= kChannelCount)
+    return Fail(RenderError::BadOptions, "the stem channel must lie between 0 and 15");
   if (options.seconds > 0.0 && m_FixedFrames == 0)
     return Fail(RenderError::BadOptions, "the length in seconds is shorter than one frame");
   // Before anything opens it: reading a FIFO would wait forever.
@@ -291,6 +297,7 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
   CVirtualClock::Enable(0);
   ConnectSequencerToEngine();
   g_Engine.SetSequencerTick(&TickHook, this);
+  g_Engine.SetStemChannel(options.stemChannel);
 
   bool ok;
   {
@@ -304,6 +311,7 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
     // effects, while the engine still runs.
   }
   g_Engine.Stop();
+  g_Engine.SetStemChannel(-1);
   g_Engine.SetMixWorkers(nullptr);
   m_Workers.Stop();
   if (!ok) m_Stream.Abort();
@@ -332,9 +340,22 @@ bool CSongRenderer::Start(const RenderOptions& options, CRenderSlots& slots) {
   CLockGuard lock(g_AudioLock);
   if (!g_Engine.Start(m_SampleRate, options.stereo, kChannelCount))
     return Fail(RenderError::NoEngine, "the audio engine did not start");
-  if (!LoadInput(options, slots) || !SizeCapture()) return false;
+  if (!LoadInput(options, slots)) return false;
+  NoteTracks(slots);
+  if (!SizeCapture()) return false;
   m_Armed.store(true, std::memory_order_release);
   return true;
+}
+
+void CSongRenderer::NoteTracks(const CRenderSlots& slots) {
+  for (int t = 0; t < kChannelCount; ++t) {
+    RenderedTrack& track = m_Tracks[t];
+    track.hasNotes = midi.NoteCount(t) > 0;
+    const CChannelStrip* strip = g_Engine.GetStrip(t);
+    track.muted = strip && strip->GetMute();
+    track.instrumentType = slots.GetInstrumentType(t);
+    track.name = midi.TrackName(t) ? midi.TrackName(t) : "";
+  }
 }
 
 bool CSongRenderer::SizeCapture() {

@@ -24,6 +24,20 @@ struct RenderOptions {
   // engine's mixing thread alone, 0 takes one per processor (at most 16). The
   // samples are the same whatever the count.
   int threads = 1;
+  // Exact output length in frames, for stems as long as their mix; wins
+  // over seconds. At most the longest song and tail a render holds.
+  uint64_t frames = 0;
+  // -1 renders the mix; 0..15 renders that channel's stem: its strip alone,
+  // without the metronome, the other channels played but kept out.
+  int stemChannel = -1;
+};
+
+// What a render learned of the song's tracks once it was loaded.
+struct RenderedTrack {
+  bool hasNotes = false;
+  bool muted = false;      // the strip's own mute as the song left it
+  int instrumentType = 0;  // INSTRUMENT_*
+  std::string name;        // empty when the track has none
 };
 
 // Why a render failed.
@@ -93,6 +107,8 @@ public:
   const std::string& Message() const { return m_Message; }
   // Status lines the studio would have shown while loading ("Missing Patch: ...").
   const std::vector<std::string>& Warnings() const { return m_Warnings; }
+  // The tracks of the song of the last render (channel 0..15).
+  const RenderedTrack& Track(int channel) const { return m_Tracks[channel & 15]; }
 
 private:
   class CRenderSlots;
@@ -103,6 +119,7 @@ private:
   // Starts the engine and puts the song in place before its first mix.
   bool Start(const RenderOptions& options, CRenderSlots& slots);
   bool LoadInput(const RenderOptions& options, CRenderSlots& slots);
+  void NoteTracks(const CRenderSlots& slots);
   // Sizes the capture for the song just loaded; false when it is too long.
   bool SizeCapture();
   // Waits until the captured output holds everything the render needs.
@@ -160,6 +177,7 @@ private:
   uint64_t m_SilentFrom = 0;
   bool m_InSilence = false;
 
+  RenderedTrack m_Tracks[16];
   RenderError m_Error = RenderError::None;
   std::string m_Message;
   std::vector<std::string> m_Warnings;

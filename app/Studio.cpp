@@ -92,11 +92,16 @@ void CStudio::InitialiseApplication() {
   g_StatusMessage.Clear();
   RemoveAllInstruments();
   RemoveAllEffects();
+  // A studio started again in the same process (as tests do) reads its
+  // preferences as a new process would.
+  g_Settings.ResetToDefaults();
   ReadPreferences(g_ProgramDir);
   // Without a device that takes the format the studio runs silently.
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
+  m_Recording.Reset();
+  m_Midi.Start();
   SetInstrumentStatusHandler(&ShowInstrumentStatusNow);
   m_Input.Reset();
   ResetPlayState();
@@ -138,7 +143,26 @@ void CStudio::LoadResources() {
   LoadUiFonts();
   LoadScreenBitmaps();
   m_Toolbars.Build();
+  SetUpFileList();
   ShowScreen(SCREEN_TRACKS);
+}
+
+// The list as it is before a view aims it at its folder.
+void CStudio::SetUpFileList() {
+  char folder[kMaxPath + 16];
+  std::snprintf(folder, sizeof folder, "%s/songs", g_ProgramDir);
+  m_FileList.SetFont(&GetUiFont(UiFont::Small2));
+  m_FileList.SetGeometry(10, 10, 210, 10);
+  m_FileList.SetPattern("*.sng");
+  m_FileList.SetFolder(folder);
+  m_InstrumentScreen.SetPatchView(&m_PatchView);
+}
+
+bool CStudio::TapFileList(int x, int y) {
+  const bool shown = (m_Screen == SCREEN_RESOURCES && m_ResourcesScreen.ShowsFileList()) ||
+                     (m_Screen == SCREEN_INSTRUMENT && m_InstrumentPage == CInstrumentScreen::kPatchView &&
+                      m_PatchView.ShowsFileList());
+  return shown && m_FileList.Tap(x, y);
 }
 
 void CStudio::LoadScreenBitmaps() {
@@ -283,6 +307,7 @@ void CStudio::OnDestroy() {
 
 void CStudio::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   m_Input.HandleInput(message, wParam, lParam);
+  m_Recording.Update();
   if (m_ScreenRefreshDue) {
     m_ScreenRefreshDue = false;
     RefreshScreen();
@@ -309,21 +334,18 @@ void CStudio::RecordSlotChange(const char* name, int channel, int slot, const st
 }
 
 bool CStudio::SaveCurrentSong() {
-  CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
-  if (!g_SongPath[0] || !song.SaveSong(g_SongPath, m_SaveOptions)) {
-    ShowStatus("Save Error", kStatusCentred, kStatusY, 0, kStatusMs);
-    return false;
-  }
-  m_History.MarkSaved();
-  UpdateTitle();
-  ShowStatus("Song Saved", kStatusCentred, kStatusY, 0, kStatusMs);
-  return true;
+  char path[kMaxPath];
+  std::memcpy(path, g_SongPath, kMaxPath);
+  return m_FilePages.Songs().WriteSong(path);
 }
 
 void CStudio::Exit() {
   // A clean exit leaves no backup; one ended by a signal keeps it for the next start.
   if (!m_KeepBackup) m_Autosave.Remove();
   // Every step runs also when the engine never started.
+  m_Midi.Stop();
+  m_Input.Reset();
+  m_Recording.SetArmed(false);
   ReleaseAllNotes();
   RemoveAllInstruments();
   RemoveAllEffects();
@@ -359,6 +381,7 @@ void CStudio::DrawFrame() {
 
 void CStudio::TakeSequencerRecords() {
   m_TransportCommands.ReleaseButtons(g_Sequencer.TakeReleasedButtons());
+  m_Recording.Update();
   RefreshReplayedPages(CurrentWidgets(), g_Sequencer.TakePageRefresh(), *this);
 }
 
@@ -392,7 +415,7 @@ void CStudio::ClearSong() {
 
 // The import replaces tracks, tempo and instruments: one step with every
 // channel's instrument and effects as they were.
-bool CStudio::ImportMidi(const char* path) {
+bool CStudio::ImportMidi(const char* path, int mode) {
   constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
   constexpr int kFirstSlot = CChannelSlotStep::kInstrumentSlot, kLastSlot = kSlots - 1;
   std::vector<CChannelSlotStep::SlotState> before;
@@ -400,7 +423,7 @@ bool CStudio::ImportMidi(const char* path) {
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) before.push_back(CChannelSlotStep::Capture(*this, channel, slot));
   m_History.BeginChange(kAllTracks);
   CStudioImportHost host(*this);
-  const bool imported = RunMidiImport(host, path, MIDI_IMPORT_BY_TRACK, midi, &clipboard, g_Transport);
+  const bool imported = RunMidiImport(host, path, mode, midi, &clipboard, g_Transport);
   auto slots = std::make_unique<CChannelSlotStep>("Import MIDI File", *this);
   size_t index = 0;
   for (int channel = 0; channel < kChannels; ++channel)
@@ -413,7 +436,7 @@ bool CStudio::OpenFile(const char* path) {
   bool opened = false;
   const InputKind kind = ClassifyInputFile(path);
   switch (kind) {
-    case InputKind::Midi: opened = ImportMidi(path); break;
+    case InputKind::Midi: opened = ImportMidi(path, MIDI_IMPORT_BY_TRACK); break;
     case InputKind::Song: {
       CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
       opened = song.LoadSongFromPath(path);

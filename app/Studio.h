@@ -8,6 +8,9 @@
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
+#include "app/ResourcesPageOwner.h"
+#include "app/LiveMidi.h"
+#include "app/LiveRecording.h"
 #include "app/StudioPageOwner.h"
 #include "app/TransportCommands.h"
 #include "gfx/ScreenSurface.h"
@@ -15,6 +18,7 @@
 #include "platform/Window.h"
 #include "screens/InstrumentScreen.h"
 #include "screens/MixerScreen.h"
+#include "screens/PatchView.h"
 #include "screens/PianoRollScreen.h"
 #include "screens/ResourcesScreen.h"
 #include "screens/ScreenToolbars.h"
@@ -25,6 +29,7 @@
 #include "sequencer/SongEditor.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
+#include "ui/FileList.h"
 
 // Screens (m_Screen).
 constexpr int SCREEN_TRACKS = 1;
@@ -108,6 +113,9 @@ public:
   // Saves the song to g_SongPath with the save options; says "Song Saved"
   // and marks it saved, or says "Save Error" and keeps the old file.
   bool SaveCurrentSong();
+  // Imports a Standard MIDI File (MIDI_IMPORT_*) into the open song as one
+  // step of the history, with the instruments it chose.
+  bool ImportMidi(const char* path, int mode);
   // Makes a change of one instrument (slot CChannelSlotStep::kInstrumentSlot)
   // or insert slot a step of the history, with the object's settings.
   void RecordSlotChange(const char* name, int channel, int slot, const std::function<void()>& change);
@@ -140,6 +148,14 @@ public:
   // Every change to the song, to take back and to do again.
   CEditHistory m_History{m_SongEditor, EditTarget{midi, clipboard, g_Transport, g_Sequencer}};
   CAutosave m_Autosave{*this};
+  // The one file list the song and patch views aim at their folders, and the
+  // owner of their pages and of the preferences.
+  CFileList m_FileList;
+  CResourcesPageOwner m_FilePages{*this};
+  // A tap the widgets left: the file list takes it when it is on screen.
+  bool TapFileList(int x, int y);
+  CLiveRecording m_Recording;  // what is played live goes into the song
+  CLiveMidi m_Midi;
 
 protected:
   void ReportStatus(const char* text) override;
@@ -154,7 +170,7 @@ private:
   void EndDraw();
   void TakeSequencerRecords();
   void ClearSong();
-  bool ImportMidi(const char* path);
+  void SetUpFileList();
 
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
@@ -166,7 +182,8 @@ private:
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};
   CInstrumentScreen m_InstrumentScreen{*this, m_Toolbars, *this, m_PageOwner};
   CMixerScreen m_MixerScreen{*this, m_Toolbars, *this, m_PageOwner};
-  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars};
+  CPatchView m_PatchView{m_FileList, m_FilePages, *this};
+  CResourcesScreen m_ResourcesScreen{*this, m_Toolbars, m_FileList, m_FilePages};
 };
 
 extern CStudio g_Studio;

@@ -217,18 +217,21 @@ void CAudioEngine::Mix(int16_t* block) {
   bool timed = QueryPerformanceFrequency(&frequency) && frequency > 0 && QueryPerformanceCounter(&started);
   std::memset(block, 0, m_BlockBytes);
   const int solo = GetSolo();
+  const int stem = GetStemChannel();
   if (!m_Batches) {
     for (int j = 0; j < m_ChannelCount; ++j) {
       // Solo decides for this block only; the strips' own mute flags stay the user's.
       const bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-      m_Strips[j].Render(block, m_FramesPerBlock, m_Stereo, muted);
+      m_Strips[j].Render(stem < 0 || j == stem ? block : nullptr, m_FramesPerBlock, m_Stereo, muted);
     }
-  } else if (m_Workers && m_Workers->Threads() > 1) {
-    MixSideBySide(block, solo);
   } else {
-    MixOneByOne(block, solo);
+    if (m_Workers && m_Workers->Threads() > 1)
+      RenderSideBySide(solo);
+    else
+      RenderOneByOne(solo);
+    AddStrips(block, stem);
   }
-  if (IsMetronomeOn()) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
+  if (IsMetronomeOn() && stem < 0) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
   UpdateMeters();
   int64_t now = 0;
   if (timed && QueryPerformanceCounter(&now))
@@ -253,15 +256,20 @@ void CAudioEngine::RenderStrips(const int* strips, int count, CFilterBatch& batc
     if (m_Produced[strips[k]]) m_Strips[strips[k]].FinishWork(m_FramesPerBlock);
 }
 
-void CAudioEngine::MixOneByOne(int16_t* block, int solo) {
+void CAudioEngine::RenderOneByOne(int solo) {
   int* all = m_GroupStrips[0];
   for (int j = 0; j < m_ChannelCount; ++j) {
     m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
     all[j] = j;
   }
   RenderStrips(all, m_ChannelCount, m_Batches[0]);
+}
+
+// In channel order; a stem takes only its own strip, the others were
+// rendered all the same.
+void CAudioEngine::AddStrips(int16_t* block, int stem) {
   for (int j = 0; j < m_ChannelCount; ++j)
-    if (m_Produced[j]) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
+    if (m_Produced[j] && (stem < 0 || j == stem)) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
 }
 
 // The same with the strips in groups on the pool's threads, one group a
@@ -269,7 +277,7 @@ void CAudioEngine::MixOneByOne(int16_t* block, int solo) {
 // objects, so the groups run in any order; the strips that share state form
 // group 0, in channel order. Fewer strips a group means more threads at work
 // but fewer filters side by side in each.
-void CAudioEngine::MixSideBySide(int16_t* block, int solo) {
+void CAudioEngine::RenderSideBySide(int solo) {
   int own = 0;
   for (int j = 0; j < m_ChannelCount; ++j) {
     m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
@@ -288,8 +296,6 @@ void CAudioEngine::MixSideBySide(int16_t* block, int solo) {
     }
   }
   m_Workers->Run(&RenderGroupJob, this, groups + 1);
-  for (int j = 0; j < m_ChannelCount; ++j)
-    if (m_Produced[j]) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
 }
 
 void CAudioEngine::RenderGroupJob(void* context, int item) {

@@ -72,6 +72,12 @@ public:
   void SetMute(int channel, bool mute);
   bool GetMute(int channel);
   void SetMetronome(bool on) { m_MetronomeOn.store(on, std::memory_order_relaxed); }
+  // Stems of an offline render: -1 mixes everything; 0..15 lets only that
+  // channel's strip into the output, without the metronome. Every strip
+  // still renders, so the instruments and effects that share state (the
+  // random source, the gappers' gate) run exactly as in the full mix.
+  void SetStemChannel(int channel) { m_StemChannel.store(channel, std::memory_order_relaxed); }
+  int GetStemChannel() const { return m_StemChannel.load(std::memory_order_relaxed); }
   bool IsMetronomeOn() const { return m_MetronomeOn.load(std::memory_order_relaxed); }
   void MetronomeClick(bool accent);
   // Every insert effect receives HandleEvent with id 255 and the value in
@@ -113,9 +119,11 @@ private:
   // Mixes into and re-queues a block the device handed back.
   void Refill(WaveHeader* header);
   void UpdateMeters();
-  void MixOneByOne(int16_t* block, int solo);
-  void MixSideBySide(int16_t* block, int solo);
-  // Renders strips[0..count) as MixOneByOne does, with `batch`.
+  // Render every strip's work buffer for the block, then AddStrips adds them.
+  void RenderOneByOne(int solo);
+  void RenderSideBySide(int solo);
+  void AddStrips(int16_t* block, int stem);
+  // Renders strips[0..count) as RenderOneByOne does, with `batch`.
   void RenderStrips(const int* strips, int count, CFilterBatch& batch);
   static void RenderGroupJob(void* engine, int item);
   bool OpenDevice();
@@ -135,6 +143,7 @@ private:
   std::atomic<bool> m_MetronomeOn{false};
   ParamDesc m_Page[2];
   std::atomic<int> m_Solo{0};
+  std::atomic<int> m_StemChannel{-1};
   CChannelStrip* m_Strips = nullptr;
   int16_t* m_BlockMemory = nullptr;  // 32 consecutive blocks
   int16_t* m_CurrentBlock = nullptr;

@@ -160,7 +160,8 @@ bool CChannelStrip::HasEffects() const {
 }
 
 void CChannelStrip::Render(int16_t* out, unsigned frames, bool stereo, bool muted) {
-  if (RenderWork(frames, muted)) MixWork(out, frames, stereo);
+  // Without `out` rendered for its state only (another channel's stem).
+  if (RenderWork(frames, muted) && out) MixWork(out, frames, stereo);
 }
 
 bool CChannelStrip::RenderWork(unsigned frames, bool muted) {

@@ -80,6 +80,7 @@ public:
   // Adds this block's sound to `out` (interleaved left/right when stereo).
   // `muted` is the effective mute the mixer decided (solo overrides the
   // strip's own flag without touching it); a muted strip keeps its peak.
+  // A null `out` runs the instrument and effects and adds nothing.
   void Render(int16_t* out, unsigned frames, bool stereo, bool muted);
   void Render(int16_t* out, unsigned frames, bool stereo) { Render(out, frames, stereo, GetMute()); }
   // Render in two steps, for strips that render side by side: the instrument

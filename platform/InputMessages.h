@@ -43,8 +43,11 @@ constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
 constexpr int VK_F1 = 112;  // F1..F12 are 112..123
 constexpr int VK_F2 = 113;
+constexpr int VK_F3 = 114;
 constexpr int VK_F4 = 115;
 constexpr int VK_F12 = 123;
+constexpr int VK_OEM_PLUS = 187;   // the = / + key
+constexpr int VK_OEM_MINUS = 189;  // the - / _ key
 constexpr int kVirtualKeyCount = 256;
 
 // A stylus position in portrait screen pixels: x in the low 16 bits, y in the

@@ -74,6 +74,9 @@ void CTempFileRegistry::Remove(int slot) {
 void CTempFileRegistry::DeleteAll() {
   for (Slot& slot : g_Slots)
     if (slot.state.load() == kReady) unlink(slot.path);
+  // Then the folders, which the files above may have emptied.
+  for (Slot& slot : g_Slots)
+    if (slot.state.load() == kReady) rmdir(slot.path);
 }
 
 int CTempFileRegistry::Count() {

@@ -21,7 +21,8 @@ public:
   static int Add(const char* path);
   // Forgets a slot from Add; -1 is ignored.
   static void Remove(int slot);
-  // Deletes every registered file. Async-signal-safe: the handler calls it.
+  // Deletes every registered file, then every registered folder that is
+  // empty by then. Async-signal-safe: the handler calls it.
   static void DeleteAll();
   // Number of files registered (for tests).
   static int Count();

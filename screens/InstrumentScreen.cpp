@@ -3,6 +3,7 @@
 #include "instruments/PadSynth.h"
 #include "instruments/Sampler.h"
 #include "platform/ProgramGlobals.h"
+#include "screens/PatchView.h"
 #include "screens/ScreenDrawing.h"
 #include "screens/ScreenToolbars.h"
 #include "screens/StudioView.h"
@@ -33,8 +34,9 @@ void CInstrumentScreen::Show() {
     BuildPage(&m_Owner, kTypePage, 0, 0);
   } else if (view >= kFirstInstrumentView && Instrument()) {
     BuildPage(Instrument(), view - kFirstInstrumentView, 0, 0);
+  } else if (view == kPatchView && m_PatchView) {
+    m_PatchView->Show();
   } else {
-    // The patch list and its buttons live with the file pages.
     GetPageList()->Clear();
   }
 }
@@ -47,6 +49,7 @@ void CInstrumentScreen::Draw(CSurface& surface) {
   CWidgetList* widgets = Widgets();
   if (widgets->Count() > 0) widgets->Draw(&surface);
   else DrawEmptyViewNotice(surface, "No Options", "Available");
+  if (m_View.m_InstrumentPage == kPatchView && m_PatchView) m_PatchView->Draw(surface);
   if (m_View.m_InstrumentPage == kFirstInstrumentView) {
     if (InstrumentType() == INSTRUMENT_SAMPLER)
       static_cast<CSampler*>(Instrument())->DrawSample(&surface, kSampleX, kSampleY, kSampleWidth, kSampleHeight);

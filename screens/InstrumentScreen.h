@@ -3,6 +3,7 @@
 
 class CInstrument;
 class CPageOwner;
+class CPatchView;
 class CSongSlots;
 
 // Screen 3: the current channel's instrument: its type (view 0), its
@@ -23,6 +24,8 @@ public:
   CToolbar& Toolbar() override;
   CWidgetList* Widgets() override;
   bool StylusHook(int x, int y) override;
+  // The patch list and buttons of view 1.
+  void SetPatchView(CPatchView* view) { m_PatchView = view; }
 
 private:
   CInstrument* Instrument() const;
@@ -30,4 +33,5 @@ private:
 
   const CSongSlots& m_Slots;
   CPageOwner& m_Owner;
+  CPatchView* m_PatchView = nullptr;
 };

@@ -61,11 +61,13 @@ void CPianoRollPainter::DrawNotes(CSurface& surface, int track, const CStudioVie
   const uint16_t red = MakeColour(255, 0, 0), blue = MakeColour(0, 0, 255), black = MakeColour(0, 0, 0);
   for (int i = first; i < first + count; ++i) {
     const NoteRecord* note = m_Song.Note(track, i);
-    const int row = RowOf(note->m_Pitch, view.m_TopPitch);
-    if (row < 0 || row >= Areas::kNoteRows) continue;
     const bool selected = (note->m_Flags & NOTE_SELECTED) != 0;
-    const int start = m_Transport.TicksToX(static_cast<int>(note->m_Start));
-    const int end = m_Transport.TicksToX(static_cast<int>(note->m_Start + note->m_Length));
+    // A selection being dragged shows where the release will put it.
+    const bool resizing = (note->m_Flags & NOTE_RESIZING) != 0;
+    const int row = RowOf(note->m_Pitch, view.m_TopPitch) + (resizing ? 0 : note->m_DragPitch / Areas::kNoteRowHeight);
+    if (row < 0 || row >= Areas::kNoteRows) continue;
+    const int start = m_Transport.TicksToX(static_cast<int>(note->m_Start)) + (resizing ? 0 : note->m_DragTime);
+    const int end = m_Transport.TicksToX(static_cast<int>(note->m_Start + note->m_Length)) + note->m_DragTime;
     const int y0 = kNoteTop + Areas::kNoteRowHeight * row, y1 = kNoteBottom + Areas::kNoteRowHeight * row;
     const int x0 = std::max(kNoteX + start, Areas::kNoteLeft), x1 = std::min(kNoteX - 1 + end, kGridEnd);
     if (x1 > x0) surface.FillRect(x0, y0, x1, y1, selected ? blue : red);

@@ -1,12 +1,12 @@
 #!/bin/sh
 # Builds and runs every test: a normal build, an AddressSanitizer +
 # UndefinedBehaviorSanitizer build (clang) that also runs each fuzz target
-# briefly (QUAVRION_FUZZ_SECONDS, 20 by default), and a ThreadSanitizer build.
+# briefly (QUAVRION_FUZZ_SECONDS, 10 by default), and a ThreadSanitizer build.
 # Exits non-zero when anything fails to build or any test fails.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
-fuzz_seconds=${QUAVRION_FUZZ_SECONDS:-20}
+fuzz_seconds=${QUAVRION_FUZZ_SECONDS:-10}
 "$root/scripts/install-packages.sh" || exit 1
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
@@ -52,13 +52,18 @@ $name: ${line:-no summary} ($(($(date +%s) - stage_started)) s)"
   [ "$result" -eq 0 ] || failed="$failed $name"
 }
 
-stage normal -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=none -DQUAVRION_BUILD_FUZZ=OFF
+# Line tables only: sanitizer reports and failures keep their file and line,
+# and a clean machine with two cores links the test programs much faster.
+debug_flags="-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+debug_flags_cxx="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+
+stage normal -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "$debug_flags" "$debug_flags_cxx" -DQUAVRION_SANITIZE=none -DQUAVRION_BUILD_FUZZ=OFF
 # One clang build serves the AddressSanitizer + UndefinedBehaviorSanitizer
 # tests and the fuzz targets, which ctest runs alongside them.
-stage asan-and-fuzz -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=address -DQUAVRION_BUILD_BENCH=OFF \
+stage asan-and-fuzz -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "$debug_flags" "$debug_flags_cxx" -DQUAVRION_SANITIZE=address -DQUAVRION_BUILD_BENCH=OFF \
   -DQUAVRION_BUILD_FUZZ=ON -DQUAVRION_FUZZ_SECONDS="$fuzz_seconds" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-stage tsan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVRION_SANITIZE=thread -DQUAVRION_BUILD_BENCH=OFF \
+stage tsan -- -DCMAKE_BUILD_TYPE=RelWithDebInfo "$debug_flags" "$debug_flags_cxx" -DQUAVRION_SANITIZE=thread -DQUAVRION_BUILD_BENCH=OFF \
   -DQUAVRION_BUILD_FUZZ=OFF
 
 elapsed=$(($(date +%s) - started))

@@ -25,5 +25,6 @@ void CEngineTargets::ReleaseAllNotes() {
 void ConnectSequencerToEngine() {
   static CEngineTargets targets(g_Engine);
   g_Sequencer.SetTargets(&targets);
+  g_Sequencer.SetLiveInput(&g_LiveInput);
   g_Engine.SetSequencerTick(CSequencer::TickHook, &g_Sequencer);
 }

@@ -54,6 +54,7 @@ void CSequencer::SequencerTick() {
   // (the clock may have moved on since), so the events in between still play.
   int seekTo = 0;
   if (m_Transport.TakeSeekRequest(&seekTo)) list->Seek(seekTo);
+  if (CLiveInput* live = m_Live.load(std::memory_order_acquire)) live->Drain(targets, m_Transport);
 
   if (m_Transport.GetState() != TRANSPORT_PLAYING) return;
   const EventRecord* const* due = nullptr;

@@ -3,6 +3,7 @@
 
 #include "sequencer/PlayList.h"
 #include "platform/RelaxedAtomic.h"
+#include "sequencer/LiveInput.h"
 #include "sequencer/SequencerTargets.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
@@ -22,6 +23,8 @@ public:
 
   // Where events go; null drops them (the transport still runs).
   void SetTargets(CSequencerTargets* targets) { m_Targets.store(targets, std::memory_order_release); }
+  // Notes played live, drained at every tick whether the song plays or not; null: none.
+  void SetLiveInput(CLiveInput* live) { m_Live.store(live, std::memory_order_release); }
 
   // Main thread: builds the song's event list, publishes it for the mixing
   // thread and extends the song end to the last note. False when the list
@@ -53,6 +56,7 @@ private:
   CTransport& m_Transport;
   CPlayList& m_PlayList;
   std::atomic<CSequencerTargets*> m_Targets{nullptr};
+  std::atomic<CLiveInput*> m_Live{nullptr};
   RelaxedAtomic<uint32_t> m_ReleasedButtons{0};
   RelaxedAtomic<uint32_t> m_PageRefresh{0};
   // Channels to release with the next list taken; written before the list is

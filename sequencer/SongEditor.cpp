@@ -174,6 +174,27 @@ NoteRecord* CSongEditor::AddNoteAt(int track, int pitch, int tick, int velocity,
   return note;
 }
 
+bool CSongEditor::AddRecordedNotes(const std::vector<RecordedNote>& notes, bool quantize) {
+  uint32_t tracks = 0;
+  for (const RecordedNote& note : notes) tracks |= Bit(note.track);
+  if (!tracks) return notes.empty();
+  Before(tracks, "Record Notes");
+  bool complete = true;
+  uint32_t added = 0;
+  for (const RecordedNote& note : notes) {
+    const int start = quantize ? m_Transport.Snap(note.start, SNAP_NEAREST) : note.start;
+    if (!m_Song.AddNote(note.track, note.pitch, start, start + note.length, note.velocity)) {
+      complete = false;
+      continue;
+    }
+    added |= Bit(note.track);
+  }
+  for (int t = 0; t < kTrackCount; ++t)
+    if (added & Bit(t)) m_Song.SortNotes(t);
+  Changed(added, 0);
+  return complete;
+}
+
 bool CSongEditor::EraseNote(int track, NoteRecord* note) {
   if (!CTrackSet::ValidTrack(track) || !note) return false;
   Before(Bit(track), "Erase Note");

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "sequencer/LiveRecorder.h"
 #include "sequencer/NoteRecord.h"
 
 class CSequencer;
@@ -57,6 +59,9 @@ public:
   // Draws a note at the grid line at or before tick (length 0: one grid unit).
   NoteRecord* AddNoteAt(int track, int pitch, int tick, int velocity, int length);
   bool EraseNote(int track, NoteRecord* note);
+  // A recorded take joins the song as one edit, its starts on the nearest
+  // grid line when quantized. False when some notes found no memory.
+  bool AddRecordedNotes(const std::vector<RecordedNote>& notes, bool quantize);
   // Notes of the track starting within one step of tick take the velocity; how many.
   int SetVelocityAt(int track, int velocity, int tick);
   void SetResizeMode(int track, bool resize);

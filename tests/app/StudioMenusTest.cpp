@@ -23,8 +23,9 @@ TEST(StudioMenus, F1OpensTheOptionsMenuWithItsBordersAndAClickPicksAnItem) {
   CStudioHarness studio;
   studio.Key(VK_F1);
   MenuRect menu = OpenMenu(studio);
-  // Six rows placed above the bottom edge (opened at (15, 270)).
-  EXPECT_EQ(menu.bottom - menu.top, 6 * kRow);
+  // Six switches, a separator and the four of live playing, placed above the
+  // bottom edge (opened at (15, 270)).
+  EXPECT_EQ(menu.bottom - menu.top, 11 * kRow);
   EXPECT_LE(menu.bottom, kScreenHeight - 5);
   std::vector<uint16_t> frame = studio.Frame();
   const int midY = (menu.top + menu.bottom) / 2;

@@ -78,14 +78,16 @@ TEST(StudioScreens, TheScreenSelectorShowsEachScreenAndPressesOnlyItsButton) {
     int button;
     int screen;
     const char* background;
+    int probeY;  // a point that nothing covers
   };
-  const Case cases[] = {{1, 2, "SCORESCR"},    {2, 3, "VOICE"}, {3, 4, "CHANNELMIXER"},
-                        {4, 5, "VOICE"},       {0, 1, "TRACKSCR"}};
+  // The song list covers the middle of screen 5.
+  const Case cases[] = {{1, 2, "SCORESCR", 70}, {2, 3, "VOICE", 70}, {3, 4, "CHANNELMIXER", 70},
+                        {4, 5, "VOICE", 240},   {0, 1, "TRACKSCR", 70}};
   for (const Case& c : cases) {
     studio.Tap(ButtonX(0, 48, c.button), kScreenBarY);
     std::vector<uint16_t> frame = studio.Refresh();
     EXPECT_EQ(studio.OnStudio([] { return g_Studio.m_Screen; }), c.screen);
-    EXPECT_TRUE(ShowsBackground(studio, frame, c.background, 120, 70));
+    EXPECT_TRUE(ShowsBackground(studio, frame, c.background, 120, c.probeY));
     for (int i = 0; i < 5; ++i)
       EXPECT_EQ(studio.OnStudio([&] { return g_Studio.m_Toolbars.m_Screens.HasFlag(i, TOOLBAR_PRESSED); }),
                 i == c.button)

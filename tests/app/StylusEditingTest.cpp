@@ -11,7 +11,10 @@
 #include "audio/AudioEngine.h"
 #include "instruments/Instrument.h"
 #include "ui/Widget.h"
+#include "ui/WidgetList.h"
 #include "platform/ProgramGlobals.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/SongFile.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
 #include "support/EditMenuPick.h"
@@ -295,4 +298,202 @@ TEST(StylusEditing, DeletingOrMovingASoundingNoteLeavesNothingHanging) {
     EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING);
     EXPECT_LT(*std::max_element(levels.begin(), levels.end()), 8.0) << (move ? "moved" : "deleted");
   }
+}
+
+namespace {
+// How bright a stretch sounds: the energy of its first difference against its own.
+double Brightness(const std::vector<int16_t>& audio, size_t from, size_t length) {
+  double energy = 0, change = 0;
+  for (size_t i = from + 1; i < from + length && i < audio.size(); ++i) {
+    energy += double(audio[i]) * audio[i];
+    const double d = double(audio[i]) - audio[i - 1];
+    change += d * d;
+  }
+  return energy > 0 ? change / energy : 0;
+}
+}  // namespace
+
+TEST(StylusEditing, ADrawnCutoffLaneOpensTheFilterWhereItIsDrawnHigh) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    PlaceSynth(0);
+    CWidget saw(4, 0, 1.0f);
+    g_Studio.GetInstrumentObject(0)->HandleEvent(&saw);
+    midi.AddNote(0, 45, 0, 4000, 100);
+  });
+  OpenPianoRoll(studio);
+  PickTool(studio, 1);
+  // The lane's source (the instrument), then its "Cutoff" (id 30, item 31).
+  studio.Tap(10, 257);
+  int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
+  studio.Tap(40, top + kMenuRow / 2);
+  const int row = studio.OnStudio([] {
+    const CMenuString& items = g_DropDownMenu.Items();
+    for (int i = 0; i < items.Count(); ++i)
+      if (items.Id(i) == 31) return i;
+    return -1;
+  });
+  ASSERT_GE(row, 0);
+  top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
+  studio.Tap(40, top + row * kMenuRow + kMenuRow / 2);
+  ASSERT_EQ(studio.OnStudio([] { return g_Studio.m_LaneParam; }), 30);
+
+  // Low for the first two beats, high for the next two: one point a move.
+  studio.Drag(kNoteLeft + 1, 276, kNoteLeft + 2 * kBeatPixels, 276, 16);
+  studio.Drag(kNoteLeft + 2 * kBeatPixels + 1, 240, kNoteLeft + 4 * kBeatPixels, 240, 16);
+  const int points = studio.OnStudio([] { return midi.ControllerCount(0); });
+  EXPECT_GE(points, 20);
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Controller(0, 0)->m_Value); }), 1);
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Controller(0, midi.ControllerCount(0) - 1)->m_Value); }),
+            60);
+
+  std::vector<int16_t> audio = PlayFromStart(studio, 2000);
+  const int onset = Onset(BlockLevels(audio), 0);
+  ASSERT_GE(onset, 0);
+  const size_t start = size_t(onset) * kBlock, beat = size_t(0.432 * kRate);
+  const double closed = Brightness(audio, start + beat / 2, beat);
+  const double open = Brightness(audio, start + beat * 5 / 2, beat);
+  EXPECT_GT(open, 2.0 * closed) << closed << " " << open;
+
+  // On the synthesizer's filter page the Cutoff knob follows the lane while it plays.
+  studio.Tap(2 * 48 + 24, 312);
+  studio.Tap(3 * 40 + 20, 295);
+  auto knob = [&] {
+    return studio.OnStudio([] {
+      CWidgetList* widgets = g_Studio.CurrentWidgets();
+      for (int i = 0; widgets && i < widgets->Count(); ++i)
+        if (widgets->At(i)->m_Id == 30) return widgets->At(i)->m_Value;
+      return -1.0f;
+    });
+  };
+  ASSERT_GE(knob(), 0.0f) << "the Cutoff knob is on the page";
+  WaitForSilence(studio);
+  studio.OnStudio([] { g_Transport.Locate(0); });
+  studio.Key(VK_RETURN);
+  CStudioHarness::WaitUntil([&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_Position); }) > 500; });
+  const float early = knob();
+  CStudioHarness::WaitUntil([&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_Position); }) > 1500; });
+  const float late = knob();
+  studio.Key(VK_RETURN);
+  EXPECT_LT(early, 2000.0f);
+  EXPECT_GT(late, 20000.0f);
+  OpenPianoRoll(studio);
+
+  // The eraser takes points off again, one drag as one edit.
+  PickTool(studio, 2);
+  studio.Drag(kNoteLeft + 1, 250, kNoteLeft + 4 * kBeatPixels, 250, 40);
+  EXPECT_LT(studio.OnStudio([] { return midi.ControllerCount(0); }), points);
+}
+
+TEST(StylusEditing, AnEditedSongSavedAndLoadedComesBackWithoutItsSelection) {
+  CStudioHarness studio;
+  studio.OnStudio([] { PlaceSynth(0); });
+  OpenPianoRoll(studio);
+  PickTool(studio, 1);
+  studio.Tap(BeatX(0), RowY(45));
+  studio.Tap(BeatX(2), RowY(50));
+  PickTool(studio, 0);
+  studio.Drag(BeatX(2.5), RowY(50), BeatX(3.5), RowY(50) - 14);  // a grid unit later, two rows up
+  studio.Tap(10, 237);
+  studio.Tap(40, studio.OnStudio([] { return g_DropDownMenu.Top(); }) + kMenuRow / 2);
+  studio.OnStudio([] { g_Studio.m_SongEditor.SetControllerAt(0, 30, TARGET_INSTRUMENT, 540, 20); });
+  PickEdit(studio, EDIT_SELECT_ALL);
+  struct Saved {
+    std::vector<std::vector<int>> notes;  // notes, then points
+    bool anySelected = false;
+  };
+  auto read = [&] {
+    return studio.OnStudio([] {
+      Saved saved;
+      for (int i = 0; i < midi.NoteCount(0); ++i) {
+        const NoteRecord* n = midi.Note(0, i);
+        saved.notes.push_back({static_cast<int>(n->m_Start), n->m_Pitch, n->m_Length, n->m_Velocity});
+        saved.anySelected = saved.anySelected || (n->m_Flags & NOTE_SELECTED);
+      }
+      for (int i = 0; i < midi.ControllerCount(0); ++i) {
+        const ControllerRecord* c = midi.Controller(0, i);
+        saved.notes.push_back({c->m_Position, c->m_Param, c->m_Target, c->m_Value});
+        saved.anySelected = saved.anySelected || (c->m_CtlFlags & CONTROLLER_SELECTED);
+      }
+      return saved;
+    });
+  };
+  const Saved before = read();
+  EXPECT_EQ(before.notes, (std::vector<std::vector<int>>{{0, 45, 432, 32}, {1296, 52, 432, 32}, {10, 30, 0, 20}}));
+  EXPECT_TRUE(before.anySelected);
+  const std::string path = studio.Folder() + "/songs/edited.song";
+  ASSERT_TRUE(studio.OnStudio([&] {
+    CSongFile file(midi, &clipboard, g_Transport, g_Engine, g_Studio, &g_Sequencer);
+    return file.SaveSong(path.c_str(), SAVE_ALL);
+  }));
+  studio.OnStudio([] { midi.ClearAll(); });
+  ASSERT_TRUE(studio.OnStudio([&] { return g_Studio.OpenFile(path.c_str()); }));
+  const Saved after = read();
+  EXPECT_EQ(after.notes, before.notes);
+  EXPECT_FALSE(after.anySelected);
+}
+
+TEST(StylusEditing, ANoteBeingDraggedIsDrawnWhereTheReleaseWillPutIt) {
+  CStudioHarness studio;
+  studio.OnStudio([] { midi.AddNote(0, 50, 0, 432, 100); });
+  OpenPianoRoll(studio);
+  auto noteTop = [](int pitch) { return 61 + 7 * (23 - (pitch - 36)); };
+  studio.StylusDown(BeatX(0.5), RowY(50));
+  studio.StylusMove(BeatX(0.5) + 3, RowY(50) - 9);  // constrained: one row up, no grid unit along
+  std::vector<uint16_t> frame = studio.Refresh();
+  EXPECT_TRUE(studio.PixelIs(frame, 30, noteTop(51) + 2, 0, 0, 255));
+  EXPECT_FALSE(studio.PixelIs(frame, 30, noteTop(50) + 2, 0, 0, 255));
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Pitch); }), 50) << "not before the release";
+  studio.StylusUp(BeatX(0.5) + 3, RowY(50) - 9);
+  EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(midi.Note(0, 0)->m_Pitch); }), 51);
+  EXPECT_TRUE(studio.PixelIs(studio.Refresh(), 30, noteTop(51) + 2, 0, 0, 255));
+}
+
+TEST(StylusEditing, CtrlDrawsAltErasesAndShiftAddsToTheSelectionWithTheMoveTool) {
+  CStudioHarness studio;
+  OpenPianoRoll(studio);
+  auto selected = [&] {
+    return studio.OnStudio([] {
+      std::vector<bool> flags;
+      for (int i = 0; i < midi.NoteCount(0); ++i) flags.push_back(midi.Note(0, i)->m_Flags & NOTE_SELECTED);
+      return flags;
+    });
+  };
+  studio.KeyDown(VK_CONTROL);
+  studio.Tap(BeatX(0), RowY(50));
+  studio.Tap(BeatX(2), RowY(52));
+  studio.KeyUp(VK_CONTROL);
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{0, 864}));
+
+  studio.Tap(BeatX(0.5), RowY(50));
+  EXPECT_EQ(selected(), (std::vector<bool>{true, false}));
+  studio.Tap(BeatX(2.5), RowY(52));
+  EXPECT_EQ(selected(), (std::vector<bool>{false, true})) << "a press takes a note alone";
+  studio.KeyDown(VK_SHIFT);
+  studio.Tap(BeatX(0.5), RowY(50));
+  studio.KeyUp(VK_SHIFT);
+  EXPECT_EQ(selected(), (std::vector<bool>{true, true}));
+  studio.Tap(BeatX(5), RowY(40));  // empty grid: a rubber band of nothing
+  EXPECT_EQ(selected(), (std::vector<bool>{false, false}));
+
+  studio.KeyDown(VK_MENU);
+  studio.Tap(BeatX(0.5), RowY(50));
+  studio.KeyUp(VK_MENU);
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{864}));
+}
+
+TEST(StylusEditing, ARubberBandOnTheTrackScreenTakesWholeCellsOfTheTracksItSpans) {
+  CStudioHarness studio;
+  studio.OnStudio([] {
+    for (int track : {0, 1, 2}) midi.AddNote(track, 60, 500, 600, 100);
+    midi.AddNote(0, 60, 1000, 1100, 100);  // the cell after the band's last
+    midi.SetController(1, 17, TARGET_INSTRUMENT, 540, 10);
+  });
+  // From the empty first cell of track 1 to the second cell of track 2.
+  studio.Drag(61 + 5, 59 + 9, 61 + 24 + 5, 59 + 19 + 9);
+  studio.Key(VK_DELETE);
+  EXPECT_EQ(Starts(studio, 0), (std::vector<int>{1000}));
+  EXPECT_TRUE(Starts(studio, 1).empty());
+  EXPECT_EQ(studio.OnStudio([] { return midi.ControllerCount(1); }), 0);
+  EXPECT_EQ(Starts(studio, 2), (std::vector<int>{500}));
 }

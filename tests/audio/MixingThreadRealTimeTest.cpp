@@ -71,6 +71,11 @@ TEST(MixingThreadRealTime, MixingWithEveryPathOnAllocatesNothing) {
       g_Engine.MetronomeClick(i % 8 == 0);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The virtual clock can mix the whole second while one channel is soloed;
+    // with nothing soloed the effect on the silent channel gets its blocks too.
+    g_Engine.SetSolo(0);
+    for (int i = 0; tail.m_Blocks.load() == 0 && std::chrono::steady_clock::now() < until; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int j = 0; j < 3; ++j) g_Engine.DetachInstrument(j);
     g_Engine.RemoveEffect(0, 0);
     g_Engine.RemoveEffect(2, 1);

@@ -1,0 +1,106 @@
+#include "app/MidiExportCommand.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ChannelSlotTable.h"
+#include "app/ExportNames.h"
+#include "app/InputFileKind.h"
+#include "app/RenderCommand.h"
+#include "audio/AudioEngine.h"
+#include "instruments/Instrument.h"
+#include "platform/FileKind.h"
+#include "sequencer/SongFile.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+
+namespace {
+
+constexpr const char* kProgram = "quavrion-midi";
+constexpr const char* kUsage = "usage: quavrion-midi INPUT.song OUTPUT.mid";
+
+// The song's instruments are made only so that their bodies can be read;
+// the status lines a load would show become warnings.
+class CExportSlots : public CChannelSlotTable {
+public:
+  ~CExportSlots() override {
+    RemoveAllInstruments();
+    RemoveAllEffects();
+  }
+  std::vector<std::string> m_Warnings;
+
+protected:
+  void ReportStatus(const char* text) override { m_Warnings.emplace_back(text ? text : ""); }
+};
+
+int Fail(FILE* messages, const std::string& line) {
+  std::fprintf(messages, "%s: %s\n", kProgram, line.c_str());
+  return RENDER_EXIT_BAD_INPUT;
+}
+
+// Loads the song into the studio's song and transport, as the render does:
+// start-up defaults, and a song end at the last note.
+bool LoadSong(const std::string& path, CExportSlots& slots) {
+  g_Transport.ApplyStartupDefaults();
+  g_Transport.SetLoopMode(false);
+  g_Transport.ReturnToZero();
+  if (!midi.AllocateTracks(g_Transport.m_TicksPerStep) || !clipboard.AllocateTracks(g_Transport.m_TicksPerStep))
+    return false;
+  g_Transport.ApplySongEnd(0);
+  CSongFile song(midi, &clipboard, g_Transport, g_Engine, slots, nullptr);
+  return song.LoadSongFromPath(path.c_str());
+}
+
+int Export(const std::string& input, const std::string& output, FILE* messages) {
+  // Before anything opens them: a FIFO would block the read forever, and a
+  // device or the input itself must never be replaced.
+  if (KindOfFile(input.c_str()) == FileKind::Other) return Fail(messages, input + ": not a regular file");
+  if (KindOfFile(output.c_str()) == FileKind::Other) return Fail(messages, output + ": not a regular file");
+  if (IsSameFile(input.c_str(), output.c_str())) return Fail(messages, output + ": is the input file");
+  switch (ClassifyInputFile(input)) {
+    case InputKind::Missing: return Fail(messages, input + ": cannot be opened");
+    case InputKind::Midi:
+    case InputKind::Unknown: return Fail(messages, input + ": not a song file");
+    case InputKind::Song: break;
+  }
+  CExportSlots slots;
+  const bool loaded = LoadSong(input, slots);
+  for (const std::string& warning : slots.m_Warnings)
+    std::fprintf(messages, "%s: warning: %s\n", kProgram, warning.c_str());
+  int code = RENDER_EXIT_OK;
+  if (!loaded) {
+    code = Fail(messages, input + ": the song does not load");
+  } else {
+    CSongMidiExport exporter(midi, StudioMidiSettings(g_Transport, slots, SongTitle(input)));
+    if (!exporter.Save(output)) code = Fail(messages, output + ": cannot be written");
+  }
+  midi.ClearAll();
+  clipboard.ClearAll();
+  g_Transport.ReturnToZero();
+  return code;
+}
+
+}  // namespace
+
+MidiExportSettings StudioMidiSettings(const CTransport& transport, const CSongSlots& slots,
+                                      const std::string& title) {
+  MidiExportSettings settings;
+  settings.tempo = transport.m_Tempo;
+  settings.beatsPerBar = transport.m_BeatsPerBar;
+  settings.stepsPerBeat = transport.m_StepsPerBeat;
+  settings.songEnd = transport.m_SongEnd;
+  for (int t = 0; t < kTrackCount; ++t) settings.drumTrack[t] = slots.GetInstrumentType(t) == INSTRUMENT_DRUMKIT;
+  settings.title = title;
+  return settings;
+}
+
+int RunMidiExportCommand(int argc, const char* const* argv, FILE* messages) {
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() > 1 && arg[0] == '-') return Fail(messages, "unknown option " + arg + " (" + kUsage + ")");
+    files.push_back(arg);
+  }
+  if (files.size() != 2) return Fail(messages, std::string("an input song and an output file are needed (") + kUsage + ")");
+  return Export(files[0], files[1], messages);
+}
