@@ -333,10 +333,10 @@ void CStudio::RecordSlotChange(const char* name, int channel, int slot, const st
   if (step->Add(channel, slot, std::move(before))) m_History.Push(std::move(step));
 }
 
+// The song menu's save: the dialog asks where, starting from the song's path.
 bool CStudio::SaveCurrentSong() {
-  char path[kMaxPath];
-  std::memcpy(path, g_SongPath, kMaxPath);
-  return m_FilePages.Songs().WriteSong(path);
+  m_FilePages.Songs().Save();
+  return !m_History.Unsaved();
 }
 
 void CStudio::Exit() {

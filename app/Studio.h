@@ -110,8 +110,8 @@ public:
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
-  // Saves the song to g_SongPath with the save options; says "Song Saved"
-  // and marks it saved, or says "Save Error" and keeps the old file.
+  // Saves the song as the song menu does (the save dialog, then "Song Saved"
+  // or "Save Error"); true when it was saved.
   bool SaveCurrentSong();
   // Imports a Standard MIDI File (MIDI_IMPORT_*) into the open song as one
   // step of the history, with the instruments it chose.

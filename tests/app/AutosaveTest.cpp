@@ -112,3 +112,20 @@ TEST(Autosave, AKilledStudioLeavesABackupThatTheNextStartOffers) {
     fs::remove_all(folder);
   }
 }
+
+// Leaving with changes not saved asks about them: Cancel stays, Discard
+// leaves without saving (and without a backup).
+TEST(Autosave, ExitWithUnsavedChangesAsksSaveDiscardOrCancel) {
+  CStudioHarness studio;
+  studio.OnStudio([] { g_Studio.m_SongEditor.AddNoteAt(0, 60, 0, 100, 0); });
+  const char* const kChoices = "01Save,02Discard,03Cancel";
+  studio.Key(VK_ESCAPE);
+  TapPopupButton(studio, "Song Not Saved", kChoices, 2);
+  EXPECT_TRUE(studio.Running());
+  EXPECT_EQ(studio.OnStudio([] { return midi.NoteCount(0); }), 1);
+  studio.Key(VK_ESCAPE);
+  TapPopupButton(studio, "Song Not Saved", kChoices, 1);
+  EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return !studio.Running(); }, 5000)) << "Discard leaves";
+  EXPECT_FALSE(fs::exists(studio.Folder() + "/songs/noname.song"));
+  EXPECT_FALSE(fs::exists(studio.Folder() + "/autosave.song"));
+}
