@@ -149,13 +149,17 @@ void CInputDispatcher::ScrollBeat(bool forward) {
 }
 
 // A marker drag is one step of the history, from the press to the release;
-// a knob or a drawing changes the song where the history cannot follow.
+// a knob or a drawing on the instrument and mixer pages changes the song
+// where the history cannot follow (the song page's buttons save and load it).
 void CInputDispatcher::EndDragChange() {
+  const bool songPage = m_Studio.m_Screen == SCREEN_INSTRUMENT || m_Studio.m_Screen == SCREEN_MIXER;
   switch (m_Drag.m_Kind) {
     case DragKind::Scrub: m_Studio.m_History.EndChange("Set Loop"); break;
     case DragKind::Marker: m_Studio.m_History.EndChange("Move Marker"); break;
     case DragKind::Widget:
-    case DragKind::Drawing: m_Studio.m_History.MarkChanged(); break;
+    case DragKind::Drawing:
+      if (songPage) m_Studio.m_History.MarkChanged();
+      break;
     default: break;
   }
 }
