@@ -87,7 +87,8 @@ bool CChannelPageOwner::HandleEvent(CWidget* widget) {
 bool CChannelPageOwner::SetInstrumentType(int type, float value) {
   // Only the radio button that goes on chooses.
   if (value == 0.0f) return true;
-  m_Studio.SetInstrumentType(g_CurrentChannel, type);
+  m_Studio.RecordSlotChange("Set Instrument", g_CurrentChannel, CChannelSlotStep::kInstrumentSlot,
+                            [&] { m_Studio.SetInstrumentType(g_CurrentChannel, type); });
   m_Studio.RequestScreenRefresh();
   return true;
 }
@@ -97,13 +98,15 @@ bool CChannelPageOwner::ChooseEffect(int slot, const CWidget& button) {
                                        kEffectMenu);
   if (type == 0) return true;
   // The same type again makes a new effect: the slot starts from the defaults.
-  m_Studio.SetEffect(g_CurrentChannel, slot, type);
+  m_Studio.RecordSlotChange("Set Effect", g_CurrentChannel, slot,
+                            [&] { m_Studio.SetEffect(g_CurrentChannel, slot, type); });
   m_Studio.RequestScreenRefresh();
   return true;
 }
 
 bool CChannelPageOwner::ClearEffect(int slot) {
-  m_Studio.RemoveEffectSlot(g_CurrentChannel, slot);
+  m_Studio.RecordSlotChange("Clear Effect", g_CurrentChannel, slot,
+                            [&] { m_Studio.RemoveEffectSlot(g_CurrentChannel, slot); });
   m_Studio.RequestScreenRefresh();
   return true;
 }

@@ -18,8 +18,16 @@ bool CEditCommands::Run(int id) {
     case EDIT_COPY: editor.Copy(); break;
     case EDIT_PASTE: editor.Paste(Scope()); break;
     case EDIT_SELECT_ALL: editor.SelectAll(Scope()); break;
-    case EDIT_LOOP_START: editor.SetLoopStartHere(); break;
-    case EDIT_LOOP_END: editor.SetLoopEndHere(); break;
+    case EDIT_LOOP_START:
+      m_Studio.m_History.BeginChange();
+      editor.SetLoopStartHere();
+      m_Studio.m_History.EndChange("Loop Start");
+      break;
+    case EDIT_LOOP_END:
+      m_Studio.m_History.BeginChange();
+      editor.SetLoopEndHere();
+      m_Studio.m_History.EndChange("Loop End");
+      break;
     case EDIT_DELETE_CONTROLLERS: editor.DeleteControllers(track); break;
     case EDIT_QUANTIZE_NOTES: editor.QuantizeNotes(track); break;
     case EDIT_QUANTIZE_TRACK: editor.QuantizeTrack(track); break;

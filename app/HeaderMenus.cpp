@@ -85,9 +85,7 @@ void CHeaderMenus::PickMetre(int left, int bottom) {
   CDropDownMenu::MarkCurrent(g_Transport.m_BeatsPerBar, menu);
   const int e = Open(left, bottom, menu);
   if (!e) return;
-  g_Transport.SetBeatsPerBar(e);
-  // The grid's ticks follow the bar, so snapping and quantize use the new one.
-  g_Transport.SetGrid(g_Transport.m_GridType);
+  m_Studio.ApplyMetre(e);
 }
 
 void CHeaderMenus::PickTempo(int left, int bottom) {

@@ -13,6 +13,7 @@
 #include "gfx/Colour.h"
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
+#include "platform/Window.h"
 #include "sequencer/LiveInput.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/TrackSet.h"
@@ -67,6 +68,11 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
 
 void CInputDispatcher::KeyDown(int vk) {
   EndEditStroke();
+  if (IsKeyDown(VK_CONTROL) && (vk == 'Z' || vk == 'Y')) {
+    if (vk == 'Z' && !IsKeyDown(VK_SHIFT)) m_Studio.UndoEdit();
+    else m_Studio.RedoEdit();
+    return;
+  }
   if (IsKey(vk, KEY_SLOT_ACTION3)) return ConfirmExit();
   if (IsKey(vk, KEY_SLOT_ACTION1)) return ShowOptionsMenu(kOptionsMenuX, kOptionsMenuY);
   if (IsKey(vk, KEY_SLOT_ACTION2)) {
@@ -142,9 +148,26 @@ void CInputDispatcher::ScrollBeat(bool forward) {
   else g_Transport.ScrollLeft();
 }
 
+// A marker drag is one step of the history, from the press to the release;
+// a knob or a drawing on the instrument and mixer pages changes the song
+// where the history cannot follow (the song page's buttons save and load it).
+void CInputDispatcher::EndDragChange() {
+  const bool songPage = m_Studio.m_Screen == SCREEN_INSTRUMENT || m_Studio.m_Screen == SCREEN_MIXER;
+  switch (m_Drag.m_Kind) {
+    case DragKind::Scrub: m_Studio.m_History.EndChange("Set Loop"); break;
+    case DragKind::Marker: m_Studio.m_History.EndChange("Move Marker"); break;
+    case DragKind::Widget:
+    case DragKind::Drawing:
+      if (songPage) m_Studio.m_History.MarkChanged();
+      break;
+    default: break;
+  }
+}
+
 void CInputDispatcher::StylusDown(int x, int y) {
   EndEditStroke();
   m_LastStylusY = y;
+  EndDragChange();  // a release that never came
   m_Drag.Reset();
   // What the user sees on top gets the tap: the screen's drawing area and
   // widgets first.
@@ -165,6 +188,7 @@ void CInputDispatcher::StylusDown(int x, int y) {
     PickSubPage(x, y);
     m_Studio.TapFileList(x, y);
   }
+  if (m_Drag.m_Kind == DragKind::Scrub || m_Drag.m_Kind == DragKind::Marker) m_Studio.m_History.BeginChange();
   PickScreen(x, y);
 }
 
@@ -197,6 +221,7 @@ void CInputDispatcher::StylusMove(int x, int y) {
 void CInputDispatcher::StylusUp(int x, int y) {
   (void)x;
   m_LastStylusY = y;
+  EndDragChange();
   if (m_Drag.m_Kind == DragKind::Widget) {
     m_Drag.Reset();
     if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusUp(nullptr);
@@ -274,15 +299,25 @@ void CInputDispatcher::ApplyOption(int id) {
 }
 
 void CInputDispatcher::ShowEditMenu(int x, int y) {
+  // "Undo Move Notes" and "Redo Move Notes" stand above "Exit Program" while
+  // there is a step to take, so the rows above keep their places; step names
+  // are short, so the menu stays within its limits.
+  char history[96] = {};
+  const char* undo = m_Studio.m_History.UndoName();
+  const char* redo = m_Studio.m_History.RedoName();
+  if (undo || redo)
+    std::snprintf(history, sizeof history, ",00%s%s%s%s", undo ? ",16Undo " : "", undo ? undo : "",
+                  redo ? ",17Redo " : "", redo ? redo : "");
   m_Piano.ReleaseAll();
   char menu[256];
-  std::snprintf(menu, sizeof menu, "%s%s%s,00,15Exit Program",
+  std::snprintf(menu, sizeof menu, "%s%s%s%s,00,15Exit Program",
                 "01Cut,02Copy,03Paste,00,04Select All,00,08Zoom,00,05Loop Start,06Loop End,00,09Track Name,13Song "
                 "Finish",
                 midi.HasControllers(g_CurrentChannel) ? ",00,07Delete Controllers" : "",
                 m_Studio.m_Screen == SCREEN_TRACKS ? ",00,12Quantize Song"
                 : HasSelectedNote(g_CurrentChannel)   ? ",00,10Quantize Notes"
-                                                           : ",00,11Quantize Track");
+                                                           : ",00,11Quantize Track",
+                history);
   ApplyEditCommand(g_DropDownMenu.Open(m_Studio.m_Surface, x, y, menu));
 }
 
@@ -301,6 +336,8 @@ void CInputDispatcher::ApplyEditCommand(int id) {
     }
     case EDIT_TRACK_NAME: AskTrackName(); break;
     case EDIT_SONG_FINISH: AskSongFinish(); break;
+    case EDIT_UNDO: m_Studio.UndoEdit(); break;
+    case EDIT_REDO: m_Studio.RedoEdit(); break;
     case EDIT_EXIT: ConfirmExit(); break;
     default: break;
   }
@@ -315,17 +352,28 @@ void CInputDispatcher::AskTrackName() {
     m_Studio.m_Surface.Clear(MakeColour(82, 132, 181));
     m_Studio.m_Surface.EndDraw();
   }
-  if (TrackNameDialog(m_Studio.m_Surface, name) == DIALOG_OK) midi.SetTrackName(track, name);
+  if (TrackNameDialog(m_Studio.m_Surface, name) == DIALOG_OK) m_Studio.RenameTrack(track, name);
 }
 
 void CInputDispatcher::AskSongFinish() {
   int bars = m_Studio.m_SongEditor.SongFinishBars();
   if (SongFinishDialog(m_Studio.m_Surface, &bars) != DIALOG_OK) return;
+  m_Studio.m_History.BeginChange();
   m_Studio.m_SongEditor.SetSongFinishBars(bars);
+  m_Studio.m_History.EndChange("Song Finish");
 }
 
+// With changes not saved the question is about them first: Save (then
+// exit, unless the save failed), Discard (exit) or Cancel.
 void CInputDispatcher::ConfirmExit() {
   CMessagePopup popup;
+  if (m_Studio.m_History.Unsaved()) {
+    const int choice =
+        popup.Show(m_Studio.m_Surface, "Song Not Saved", "01Save,02Discard,03Cancel", POPUP_SHOW_BUTTONS);
+    if (choice == 1 && !m_Studio.SaveCurrentSong()) return;
+    if (choice == 1 || choice == 2) PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
+    return;
+  }
   if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS) == 1)
     PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
 }

@@ -36,6 +36,7 @@ private:
   void StylusDown(int x, int y);
   void StylusMove(int x, int y);
   void StylusUp(int x, int y);
+  void EndDragChange();
   // The track or piano-roll screen's own areas, header and toolbar.
   void GridScreenStylusDown(int x, int y);
   bool StartPreview();

@@ -86,6 +86,7 @@ bool CSongCommands::WriteSong(const char* previousPath) {
     Report("Save Error");
     return false;
   }
+  m_Studio.m_History.MarkSaved();
   m_Studio.m_FileList.Refresh();
   m_Studio.UpdateTitle();
   Report("Song Saved");
@@ -108,6 +109,7 @@ void CSongCommands::Load() {
   const bool loaded = song.LoadSongFromPath(path);
   // What a failed load read stays, so the play list follows it either way.
   RebuildPlayList();
+  m_Studio.m_History.Clear();
   if (!loaded) {
     Report("Load Error");
     return;
@@ -137,6 +139,7 @@ void CSongCommands::New() {
   m_Studio.RemoveAllInstruments();
   m_Studio.RemoveAllEffects();
   RebuildPlayList();
+  m_Studio.m_History.Clear();
   g_Transport.ReturnToZero();
   m_Studio.SetChannelView(0, 0);  // channel 1 current, the list at its top
   m_Studio.UpdateTitle();
@@ -153,8 +156,7 @@ void CSongCommands::Import() {
     return;
   }
   m_Studio.m_TransportCommands.StopAndSilence();
-  CStudioImportHost host(m_Studio);
-  if (RunMidiImport(host, path, mode, midi, &clipboard, g_Transport)) {
+  if (m_Studio.ImportMidi(path, mode)) {
     SongPathForImport(path, g_SongPath, kMaxPath);
     m_Studio.UpdateTitle();
   }

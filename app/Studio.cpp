@@ -44,6 +44,7 @@ constexpr int kChannelCount = 16;
 constexpr uint32_t kStatusMs = 1000;
 constexpr int kScreenCount = 5;
 constexpr int kVisibleTracks = 12;  // rows of the track list
+constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
 
 // Instruments report long work ("Working", the tuner's dots) at once.
 void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
@@ -76,8 +77,12 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   SetReplaceQuestion(&AskReplaceWithPopup, nullptr);
   SetSampleFileChooser(&ChooseSampleWithDialog);
   m_Active = true;
+  m_KeepBackup = false;
+  m_History.Clear();  // a studio started again in the same process begins afresh
   if (options.openFile) OpenFile(options.openFile);
   UpdateTitle();
+  m_Autosave.OfferRestore();
+  m_Autosave.Start(options.autosaveIntervalMs, GetTickCount());
   return true;
 }
 
@@ -206,10 +211,48 @@ void CStudio::StepChannel(int delta) {
 }
 
 void CStudio::ApplyTempo(int bpm) {
+  // Every track: notes that shared a tick may part at the new tempo and the
+  // undo must put them back in their order.
+  m_History.BeginChange(kAllTracks);
   ApplySongTempo(bpm);
   // The list's times and the running clock are both in ticks of the old tempo.
   RebuildPlayList();
   g_Transport.JumpTo(g_Transport.m_Position);
+  m_History.EndChange("Set Tempo");
+}
+
+void CStudio::ApplyMetre(int beatsPerBar) {
+  m_History.BeginChange();
+  g_Transport.SetBeatsPerBar(beatsPerBar);
+  // The grid's ticks follow the bar, so snapping and quantize use the new one.
+  g_Transport.SetGrid(g_Transport.m_GridType);
+  m_History.EndChange("Set Time Signature");
+}
+
+void CStudio::RenameTrack(int track, const char* name) {
+  m_History.BeginChange();
+  midi.SetTrackName(track, name);
+  m_History.EndChange("Track Name");
+}
+
+void CStudio::UndoEdit() {
+  const char* name = m_History.UndoName();
+  if (!name) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "Undo %s", name);
+  m_History.Undo();
+  RefreshScreen();
+  ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusMs);
+}
+
+void CStudio::RedoEdit() {
+  const char* name = m_History.RedoName();
+  if (!name) return;
+  char text[96];
+  std::snprintf(text, sizeof text, "Redo %s", name);
+  m_History.Redo();
+  RefreshScreen();
+  ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusMs);
 }
 
 void CStudio::SelectLane(int source, int param) {
@@ -278,7 +321,27 @@ bool CStudio::TakeInputRedraw() {
   return redraw;
 }
 
+void CStudio::OnTerminationRequest() {
+  m_KeepBackup = m_History.Unsaved() && m_Autosave.WriteIfChanged();
+  PostQuitMessage(0);
+}
+
+void CStudio::RecordSlotChange(const char* name, int channel, int slot, const std::function<void()>& change) {
+  CChannelSlotStep::SlotState before = CChannelSlotStep::Capture(*this, channel, slot);
+  change();
+  auto step = std::make_unique<CChannelSlotStep>(name, *this);
+  if (step->Add(channel, slot, std::move(before))) m_History.Push(std::move(step));
+}
+
+// The song menu's save: the dialog asks where, starting from the song's path.
+bool CStudio::SaveCurrentSong() {
+  m_FilePages.Songs().Save();
+  return !m_History.Unsaved();
+}
+
 void CStudio::Exit() {
+  // A clean exit leaves no backup; one ended by a signal keeps it for the next start.
+  if (!m_KeepBackup) m_Autosave.Remove();
   // Every step runs also when the engine never started.
   m_Midi.Stop();
   m_Input.Reset();
@@ -306,6 +369,7 @@ void CStudio::DrawFrame() {
   CurrentScreen().Draw(m_Surface);
   m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
+  if (m_History.Unsaved() != m_TitleUnsaved) UpdateTitle();
   if (IsCpuOverloaded(g_Transport.m_Running, m_FrameRate.Rate(), g_Engine.GetMixingTime())) {
     EndDraw();
     HandleCpuOverload();
@@ -349,14 +413,30 @@ void CStudio::ClearSong() {
   g_Transport.ReturnToZero();
 }
 
+// The import replaces tracks, tempo and instruments: one step with every
+// channel's instrument and effects as they were.
+bool CStudio::ImportMidi(const char* path, int mode) {
+  constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
+  constexpr int kFirstSlot = CChannelSlotStep::kInstrumentSlot, kLastSlot = kSlots - 1;
+  std::vector<CChannelSlotStep::SlotState> before;
+  for (int channel = 0; channel < kChannels; ++channel)
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) before.push_back(CChannelSlotStep::Capture(*this, channel, slot));
+  m_History.BeginChange(kAllTracks);
+  CStudioImportHost host(*this);
+  const bool imported = RunMidiImport(host, path, mode, midi, &clipboard, g_Transport);
+  auto slots = std::make_unique<CChannelSlotStep>("Import MIDI File", *this);
+  size_t index = 0;
+  for (int channel = 0; channel < kChannels; ++channel)
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) slots->Add(channel, slot, std::move(before[index++]));
+  m_History.EndChange("Import MIDI File", slots->Empty() ? nullptr : std::move(slots));
+  return imported;
+}
+
 bool CStudio::OpenFile(const char* path) {
   bool opened = false;
-  switch (ClassifyInputFile(path)) {
-    case InputKind::Midi: {
-      CStudioImportHost host(*this);
-      opened = RunMidiImport(host, path, MIDI_IMPORT_BY_TRACK, midi, &clipboard, g_Transport);
-      break;
-    }
+  const InputKind kind = ClassifyInputFile(path);
+  switch (kind) {
+    case InputKind::Midi: opened = ImportMidi(path, MIDI_IMPORT_BY_TRACK); break;
     case InputKind::Song: {
       CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
       opened = song.LoadSongFromPath(path);
@@ -369,6 +449,8 @@ bool CStudio::OpenFile(const char* path) {
     }
     default: break;
   }
+  // A song opened anew has nothing to take back; an import is a step.
+  if (kind != InputKind::Midi || !opened) m_History.Clear();
   if (!opened) {
     ClearSong();
     ShowStatus("Load Error", kStatusCentred, kStatusY, 0, kStatusMs);
@@ -381,8 +463,9 @@ bool CStudio::OpenFile(const char* path) {
 }
 
 void CStudio::UpdateTitle() {
+  m_TitleUnsaved = m_History.Unsaved();
   if (!m_Window) return;
   char title[kMaxPath + 32];
-  std::snprintf(title, sizeof title, "%s - %s", FileName(g_SongPath), kWindowTitle);
+  std::snprintf(title, sizeof title, "%s%s - %s", m_TitleUnsaved ? "*" : "", FileName(g_SongPath), kWindowTitle);
   m_Window->SetTitle(g_SongPath[0] ? title : kWindowTitle);
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "app/Application.h"
+#include "app/Autosave.h"
+#include "app/ChannelSlotStep.h"
 #include "app/ChannelSlotTable.h"
 #include "app/FrameRateMeter.h"
 #include "app/InputDispatcher.h"
@@ -21,8 +24,11 @@
 #include "screens/ScreenToolbars.h"
 #include "screens/StudioView.h"
 #include "screens/TrackScreen.h"
+#include "sequencer/EditHistory.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/SongEditor.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
 #include "ui/FileList.h"
 
 // Screens (m_Screen).
@@ -45,6 +51,8 @@ struct StudioOptions {
   bool showSplash = true;
   // A song or Standard MIDI File to open once the studio is up (null: none).
   const char* openFile = nullptr;
+  // How often an unsaved song is written to the backup, ms (tests shorten it).
+  uint32_t autosaveIntervalMs = CAutosave::kDefaultIntervalMs;
 };
 
 // The application: owns the window, the screen state and what is drawn each
@@ -82,6 +90,13 @@ public:
   void StepChannel(int delta);
   // A new tempo for the song; a playing song carries on at it from where it is.
   void ApplyTempo(int bpm);
+  // The bar of the time signature, beats of the current length.
+  void ApplyMetre(int beatsPerBar);
+  void RenameTrack(int track, const char* name);
+  // Takes back the last step of the history (or does again the last one
+  // taken back) and says so on the status line ("Undo Move Notes").
+  void UndoEdit();
+  void RedoEdit();
   // The controller lane shows this parameter of this source (LANE_VELOCITY:
   // the notes' velocities).
   void SelectLane(int source, int param);
@@ -95,7 +110,22 @@ public:
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
-  // The window title names the current song's file.
+  // Saves the song as the song menu does (the save dialog, then "Song Saved"
+  // or "Save Error"); true when it was saved.
+  bool SaveCurrentSong();
+  // Imports a Standard MIDI File (MIDI_IMPORT_*) into the open song as one
+  // step of the history, with the instruments it chose.
+  bool ImportMidi(const char* path, int mode);
+  // Makes a change of one instrument (slot CChannelSlotStep::kInstrumentSlot)
+  // or insert slot a step of the history, with the object's settings.
+  void RecordSlotChange(const char* name, int channel, int slot, const std::function<void()>& change);
+  // The main loop's turn for the backup.
+  void PollAutosave(uint32_t now) { m_Autosave.Poll(now); }
+  // SIGTERM or SIGHUP: the unsaved song goes to the backup, which outlives
+  // the exit that follows.
+  void OnTerminationRequest();
+  // The window title names the current song's file, marked "*" while it
+  // has changes not saved.
   void UpdateTitle();
   // Mixing cannot keep up: stops playback and shows the "CPU" picture until
   // the user dismisses it.
@@ -115,6 +145,9 @@ public:
   CStudioPageOwner m_PageOwner{*this};
   // Every edit of the song's notes and points goes through it.
   CSongEditor m_SongEditor{midi, clipboard, g_Transport, g_Sequencer};
+  // Every change to the song, to take back and to do again.
+  CEditHistory m_History{m_SongEditor, EditTarget{midi, clipboard, g_Transport, g_Sequencer}};
+  CAutosave m_Autosave{*this};
   // The one file list the song and patch views aim at their folders, and the
   // owner of their pages and of the preferences.
   CFileList m_FileList;
@@ -142,6 +175,8 @@ private:
   CFrameRateMeter m_FrameRate;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
+  bool m_TitleUnsaved = false;  // what the title shows
+  bool m_KeepBackup = false;    // the exit is a signal's: the backup stays
   bool m_ScreenRefreshDue = false;
   CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};

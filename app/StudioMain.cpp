@@ -11,6 +11,7 @@
 #include "platform/ProgramGlobals.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMemory.h"
+#include "platform/TerminationSignal.h"
 
 namespace {
 // A frame is drawn when more than this many ms have passed since the last.
@@ -40,6 +41,8 @@ int MainLoop(CWindow* window, CSingleInstance* instance) {
       lastFrame = now;
     }
     window->Pump();
+    if (TakeTerminationRequest()) g_Studio.OnTerminationRequest();
+    g_Studio.PollAutosave(now);
     if (instance->TakeFrontRequest()) {
       window->BringToFront();
       PostThreadMessage(GetCurrentThreadId(), MSG_REDRAW_REQUEST, 0, 0);
@@ -102,6 +105,7 @@ int RunStudio(const StudioStart& start) {
   if (instance.ClaimDirectory(claim) == CSingleInstance::Claim::AnotherRunning) return 0;
 
   SelectWaveOutBackend(start.audio);
+  InstallTerminationFlag();
   CWindow* window = start.window;
   EnsureThreadQueue();
   if (!window || !window->Create(kWindowTitle)) {

@@ -15,6 +15,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "bench/BenchStudio.h"
+#include "bench/LockProbe.h"
 #include "effects/Effect.h"
 #include "instruments/Instrument.h"
 #include "platform/ProgramGlobals.h"
@@ -24,32 +25,6 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-class CLockProbe {
-public:
-  CLockProbe() : m_Thread([this] { Run(); }) {}
-  ~CLockProbe() {
-    m_Stop = true;
-    m_Thread.join();
-  }
-  double MaxWaitMs() const { return m_MaxWaitNs.load() / 1e6; }
-
-private:
-  void Run() {
-    while (!m_Stop) {
-      const auto t0 = Clock::now();
-      g_AudioLock.Enter();
-      const auto t1 = Clock::now();
-      g_AudioLock.Leave();
-      const int64_t wait = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
-      if (wait > m_MaxWaitNs.load()) m_MaxWaitNs = wait;
-      std::this_thread::yield();
-    }
-  }
-  std::atomic<bool> m_Stop{false};
-  std::atomic<int64_t> m_MaxWaitNs{0};
-  std::thread m_Thread;
-};
 
 // From its first message on, the mixing thread's allocations are counted.
 void CountingTick(void* context) {

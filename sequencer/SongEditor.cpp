@@ -43,7 +43,8 @@ uint32_t SelectedTracks(const CTrackSet& song, uint32_t reach, uint32_t* points)
 
 // ---- the edit frame
 
-void CSongEditor::Before(uint32_t tracks) {
+void CSongEditor::Before(uint32_t tracks, const char* name) {
+  if (!m_Announced && !m_EditName) m_EditName = name;
   const uint32_t fresh = tracks & ~m_Announced;
   m_Announced |= tracks;
   if (fresh && m_Listener) m_Listener->BeforeEdit(m_Song, fresh);
@@ -56,6 +57,7 @@ void CSongEditor::Changed(uint32_t tracks, uint32_t moved) {
   if (m_Changed) Rebuild();
   if (m_Announced && m_Listener) m_Listener->AfterEdit(m_Song, m_Changed);
   m_Announced = m_Changed = m_Moved = 0;
+  m_EditName = nullptr;
 }
 
 void CSongEditor::Rebuild() { m_Sequencer.RebuildPlayList(m_Song, Playing() ? m_Moved : 0); }
@@ -84,7 +86,9 @@ void CSongEditor::Copy() { CopySelection(m_Song, m_Clipboard, m_Transport.GridUn
 
 void CSongEditor::Cut(const EditScope& scope) {
   Copy();
+  if (!m_Announced) m_EditName = "Cut";
   DeleteSelection(scope);
+  if (!m_InStroke && !m_Announced) m_EditName = nullptr;  // nothing was selected
 }
 
 void CSongEditor::Paste(const EditScope& scope) {
@@ -94,7 +98,7 @@ void CSongEditor::Paste(const EditScope& scope) {
   uint32_t points = 0;
   uint32_t tracks = SelectedTracks(m_Clipboard, kAllTracks, &points) | points;
   if (intoCurrent) tracks = tracks ? Bit(scope.track) : 0;
-  Before(tracks);
+  Before(tracks, "Paste");
   const int end = PasteTracks(m_Song, m_Clipboard, m_Transport.m_Position, 0, target);
   m_Transport.Locate(m_Transport.Snap(end, SNAP_UP));
   Changed(tracks, 0);
@@ -145,7 +149,7 @@ void CSongEditor::DeleteSelectedIn(uint32_t reach) {
   uint32_t points = 0;
   const uint32_t notes = SelectedTracks(m_Song, reach, &points);
   if (!(notes | points)) return;
-  Before(notes | points);
+  Before(notes | points, "Delete");
   for (int t = 0; t < kTrackCount; ++t) {
     if (notes & Bit(t)) m_Song.DeleteSelectedNotes(t);
     if (points & Bit(t)) m_Song.DeleteSelectedControllers(t);
@@ -161,7 +165,7 @@ NoteRecord* CSongEditor::AddNoteAt(int track, int pitch, int tick, int velocity,
   if (grid > 0) tick -= tick % grid;
   tick = std::max(0, tick);
   if (length <= 0) length = grid;
-  Before(Bit(track));
+  Before(Bit(track), "Draw Note");
   NoteRecord* note = m_Song.AddNote(track, std::clamp(pitch, 0, kMaxPitch), tick,
                                     static_cast<int>(std::min<int64_t>(int64_t(tick) + length, INT_MAX)),
                                     std::clamp(velocity, 0, kMaxVelocity));
@@ -174,7 +178,7 @@ bool CSongEditor::AddRecordedNotes(const std::vector<RecordedNote>& notes, bool 
   uint32_t tracks = 0;
   for (const RecordedNote& note : notes) tracks |= Bit(note.track);
   if (!tracks) return notes.empty();
-  Before(tracks);
+  Before(tracks, "Record Notes");
   bool complete = true;
   uint32_t added = 0;
   for (const RecordedNote& note : notes) {
@@ -193,7 +197,7 @@ bool CSongEditor::AddRecordedNotes(const std::vector<RecordedNote>& notes, bool 
 
 bool CSongEditor::EraseNote(int track, NoteRecord* note) {
   if (!CTrackSet::ValidTrack(track) || !note) return false;
-  Before(Bit(track));
+  Before(Bit(track), "Erase Note");
   const bool erased = m_Song.DeleteNote(track, note);
   Changed(erased ? Bit(track) : 0, erased ? Bit(track) : 0);
   return erased;
@@ -203,7 +207,7 @@ int CSongEditor::SetVelocityAt(int track, int velocity, int tick) {
   const int step = m_Transport.m_TicksPerStep;
   int first = 0, count = 0;
   if (!m_Song.FindNotesInRange(track, tick - step, tick + step, true, &first, &count)) return 0;
-  Before(Bit(track));
+  Before(Bit(track), "Set Velocity");
   for (int i = first; i < first + count; ++i)
     m_Song.Note(track, i)->m_Velocity = static_cast<uint8_t>(std::clamp(velocity, 0, kMaxVelocity));
   Changed(Bit(track), 0);
@@ -248,6 +252,13 @@ void CSongEditor::SetDragOffsets(const EditScope& scope, int dx, int dy, int row
   m_DragActive = true;
 }
 
+bool CSongEditor::ResizingAny(int track) const {
+  int cursor = 0;
+  while (const NoteRecord* note = m_Song.NextSelectedNote(track, &cursor))
+    if (note->m_Flags & NOTE_RESIZING) return true;
+  return false;
+}
+
 void CSongEditor::ApplyNoteDrag(int track) {
   m_DragActive = false;
   bool pending = false;
@@ -256,7 +267,7 @@ void CSongEditor::ApplyNoteDrag(int track) {
     pending = pending || note->m_DragTime != 0 || note->m_DragPitch != 0;
   if (!pending) return;
 
-  Before(Bit(track));
+  Before(Bit(track), ResizingAny(track) ? "Resize Notes" : "Move Notes");
   const int step = std::max(1, static_cast<int>(m_Transport.m_TicksPerStep));
   cursor = 0;
   while (NoteRecord* note = m_Song.NextSelectedNote(track, &cursor)) {
@@ -325,7 +336,7 @@ void CSongEditor::MoveSelectionAcrossTracks() {
   }
 
   const uint32_t targets = trackShift >= 0 ? (sources << trackShift) & kAllTracks : sources >> -trackShift;
-  Before(sources | targets);
+  Before(sources | targets, "Move Notes");
   CopySelection(m_Song, m_Clipboard, 0, false);
   // The points move with the notes: left in place they would be doubled.
   for (int t = 0; t < kTrackCount; ++t) {
@@ -340,7 +351,7 @@ void CSongEditor::MoveSelectionAcrossTracks() {
 
 bool CSongEditor::SetControllerAt(int track, int param, int target, int tick, int value) {
   if (!CTrackSet::ValidTrack(track)) return false;
-  Before(Bit(track));
+  Before(Bit(track), "Draw Controllers");
   const bool set = m_Song.SetController(track, param, target, std::max(0, tick), value) != nullptr;
   Changed(set ? Bit(track) : 0, 0);
   return set;
@@ -349,7 +360,7 @@ bool CSongEditor::SetControllerAt(int track, int param, int target, int tick, in
 bool CSongEditor::EraseControllerAt(int track, int param, int target, int tick) {
   if (!CTrackSet::ValidTrack(track) || tick < 0) return false;
   if (!m_Song.FindController(track, param, target, tick / m_Song.m_Resolution)) return false;
-  Before(Bit(track));
+  Before(Bit(track), "Erase Controllers");
   m_Song.DeleteController(track, param, target, tick);
   Changed(Bit(track), 0);
   return true;
@@ -357,7 +368,7 @@ bool CSongEditor::EraseControllerAt(int track, int param, int target, int tick) 
 
 void CSongEditor::DeleteControllers(int track) {
   if (!m_Song.HasControllers(track)) return;
-  Before(Bit(track));
+  Before(Bit(track), "Delete Controllers");
   m_Song.DeleteControllers(track);
   Changed(Bit(track), 0);
 }
@@ -367,7 +378,7 @@ void CSongEditor::DeleteControllers(int track) {
 void CSongEditor::QuantizeNotes(int track) {
   const int grid = m_Transport.m_GridTicks;
   if (grid <= 0 || !HasSelectedNote(track)) return;
-  Before(Bit(track));
+  Before(Bit(track), "Quantize Notes");
   m_Song.QuantizeSelected(track, grid);
   Changed(Bit(track), Bit(track));
 }
@@ -375,7 +386,7 @@ void CSongEditor::QuantizeNotes(int track) {
 void CSongEditor::QuantizeTrack(int track) {
   const int grid = m_Transport.m_GridTicks;
   if (grid <= 0 || m_Song.NoteCount(track) == 0) return;
-  Before(Bit(track));
+  Before(Bit(track), "Quantize Track");
   m_Song.QuantizeTrack(track, grid);
   Changed(Bit(track), Bit(track));
 }
@@ -386,7 +397,7 @@ void CSongEditor::QuantizeSong() {
   for (int t = 0; t < kTrackCount; ++t)
     if (m_Song.NoteCount(t) > 0) tracks |= Bit(t);
   if (grid <= 0 || !tracks) return;
-  Before(tracks);
+  Before(tracks, "Quantize Song");
   m_Song.QuantizeAll(grid);
   Changed(tracks, tracks);
 }

@@ -104,13 +104,18 @@ public:
   // The song ends after bars - 1 bars (1..999).
   void SetSongFinishBars(int bars);
 
+  // The name of the edit under way ("Move Notes"), for the history; the
+  // first change of a stroke names it. Null between edits.
+  const char* EditName() const { return m_EditName ? m_EditName : "Edit"; }
+
   bool m_DragActive = false;  // a note drag is in progress
 
 private:
   // Every change is framed by these: Before tells the listener, Changed
   // rebuilds (or, inside a stroke, defers the rebuild). `moved` are the
   // tracks whose sounding notes must be released.
-  void Before(uint32_t tracks);
+  void Before(uint32_t tracks, const char* name);
+  bool ResizingAny(int track) const;
   void Changed(uint32_t tracks, uint32_t moved);
   void Rebuild();
   uint32_t ScopeTracks(const EditScope& scope) const;
@@ -123,6 +128,7 @@ private:
   CSequencer& m_Sequencer;
   CSongEditListener* m_Listener = nullptr;
   int m_MenuZoom = 0;
+  const char* m_EditName = nullptr;
   bool m_InStroke = false;
   uint32_t m_Announced = 0;  // tracks the listener was told about in this edit
   uint32_t m_Changed = 0;    // tracks changed in this edit

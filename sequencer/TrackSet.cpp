@@ -129,6 +129,20 @@ NoteRecord* CTrackSet::AddNote(int track, int pitch, int start, int end, int vel
   return note;
 }
 
+bool CTrackSet::ReserveNotes(int track, int count) {
+  if (!ValidTrack(track)) return false;
+  while (m_NoteCapacity[track] < count)
+    if (!GrowArray(m_Notes[track], m_NoteCapacity[track], m_NoteCount[track])) return false;
+  return true;
+}
+
+bool CTrackSet::ReserveControllers(int track, int count) {
+  if (!ValidTrack(track)) return false;
+  while (m_ControllerCapacity[track] < count)
+    if (!GrowArray(m_Controllers[track], m_ControllerCapacity[track], m_ControllerCount[track])) return false;
+  return true;
+}
+
 bool CTrackSet::DeleteNoteAt(int track, int index) {
   if (!ValidTrack(track) || index < 0 || index >= m_NoteCount[track]) return false;
   RemoveAt(m_Notes[track], m_NoteCount[track], index);

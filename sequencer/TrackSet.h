@@ -61,6 +61,11 @@ public:
   void DeleteControllers(int track);
   bool HasControllers(int track) const;
 
+  // Room for at least count records in the track's array (an undo puts
+  // records back in place); false without memory.
+  bool ReserveNotes(int track, int count);
+  bool ReserveControllers(int track, int count);
+
   void ClearTrack(int track);
   void ClearAll();
   void SetTrackName(int track, const char* text);

@@ -46,6 +46,7 @@ struct StudioHarnessOptions {
   // NullVirtual also runs the studio's clock on the audio it consumes (as a
   // render does), so that song time follows the captured samples exactly.
   WaveOutBackend audio = WaveOutBackend::NullRealTime;
+  uint32_t autosaveIntervalMs = 0;  // 0: the studio's own interval
   // Runs on the test's thread with the new folder before the studio starts
   // (to place songs, preferences, ...).
   std::function<void(const std::string& folder)> prepare;
@@ -71,6 +72,7 @@ public:
     start.audio = options.audio;
     start.programDir = m_Folder.c_str();
     start.options.showSplash = false;
+    if (options.autosaveIntervalMs) start.options.autosaveIntervalMs = options.autosaveIntervalMs;
     start.options.openFile = m_OpenFile.empty() ? nullptr : m_OpenFile.c_str();
     m_Thread = std::thread([this, start] {
       m_ExitCode = RunStudio(start);
