@@ -1,5 +1,7 @@
 #include "platform/TempFileRegistry.h"
 
+#include <cerrno>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,12 +27,15 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs l
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnSignal(int signal) {
+  // The interrupted code may still look at errno; the deletions must not change it.
+  const int savedErrno = errno;
   CTempFileRegistry::DeleteAll();
   // End the way the signal would have ended the program without us.
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
+  errno = savedErrno;
   raise(signal);
 }
 

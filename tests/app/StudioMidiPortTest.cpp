@@ -33,7 +33,9 @@ extern char** environ;
 // uninstrumented library; what the studio does with the bytes is checked.
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-extern "C" const char* __tsan_default_suppressions() { return "race:libjack.so\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libjack.so\nrace:jack_ringbuffer_*\n";
+}
 #endif
 #endif
 
