@@ -380,9 +380,8 @@ int CPolySynth::PrepareChunk(const BlockSettings& s, int32_t* out, int n) {
   return prepared;
 }
 
-bool CPolySynth::Render(int32_t* buffer, unsigned count) {
-  BlockSettings s;
-  if (!StartBlock(&s)) return false;
+// The block chunk by chunk, each chunk's filters run here.
+void CPolySynth::RenderChunks(const BlockSettings& s, int32_t* buffer, unsigned count) {
   for (unsigned done = 0; done < count;) {
     const int n = static_cast<int>(std::min<unsigned>(CHUNK, count - done));
     int32_t* out = buffer + done;
@@ -391,6 +390,12 @@ bool CPolySynth::Render(int32_t* buffer, unsigned count) {
     for (int k = 0; k < prepared; ++k) AddVoice(s, m_Chunks[k], out);
     done += static_cast<unsigned>(n);
   }
+}
+
+bool CPolySynth::Render(int32_t* buffer, unsigned count) {
+  BlockSettings s;
+  if (!StartBlock(&s)) return false;
+  RenderChunks(s, buffer, count);
   return true;
 }
 
@@ -401,14 +406,7 @@ bool CPolySynth::BeginRender(int32_t* buffer, unsigned count, CFilterBatch& batc
   BlockSettings s;
   if (!StartBlock(&s)) return false;
   if (count > static_cast<unsigned>(CHUNK) || !s.filterOn) {
-    for (unsigned done = 0; done < count;) {
-      const int n = static_cast<int>(std::min<unsigned>(CHUNK, count - done));
-      int32_t* out = buffer + done;
-      const int prepared = PrepareChunk(s, out, n);
-      if (s.filterOn) FilterVoices(s, m_Chunks, prepared);
-      for (int k = 0; k < prepared; ++k) AddVoice(s, m_Chunks[k], out);
-      done += static_cast<unsigned>(n);
-    }
+    RenderChunks(s, buffer, count);
     return true;
   }
   const int n = static_cast<int>(count);

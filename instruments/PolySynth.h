@@ -144,6 +144,7 @@ private:
   // Render's steps: the block's settings, and one chunk up to the filters
   // (false when nothing sounds).
   bool StartBlock(BlockSettings* s);
+  void RenderChunks(const BlockSettings& s, int32_t* buffer, unsigned count);
   int PrepareChunk(const BlockSettings& s, int32_t* out, int n);
   void AddVoice(const BlockSettings& s, const VoiceChunk& chunk, int32_t* out);
   bool HandleVoiceEvent(int id, float value, int whole, bool controller);
