@@ -370,7 +370,10 @@ void CStudio::DrawFrame() {
   m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
   if (m_History.Unsaved() != m_TitleUnsaved) UpdateTitle();
-  if (IsCpuOverloaded(g_Transport.m_Running, m_FrameRate.Rate(), g_Engine.GetMixingTime())) {
+  // On the virtual clock nothing has to keep up with real time, and the frame
+  // rate counts virtual milliseconds: the guard would stop a song for nothing.
+  if (!CVirtualClock::IsEnabled() &&
+      IsCpuOverloaded(g_Transport.m_Running, m_FrameRate.Rate(), g_Engine.GetMixingTime())) {
     EndDraw();
     HandleCpuOverload();
     return;
