@@ -14,9 +14,15 @@ function(quavrion_library name)
   endif()
 endfunction()
 
-# quavrion_tests(folder DEPS ...): one GoogleTest executable per *Test.cpp in tests/<folder>.
+# quavrion_tests(folder [SERIAL] DEPS ...): one GoogleTest executable per *Test.cpp in
+# tests/<folder>. SERIAL runs each of them with no other test beside it: the
+# studio's own tests play through a real-time device and measure time.
 function(quavrion_tests folder)
-  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "SERIAL" "" "DEPS" ${ARGN})
+  set(serial FALSE)
+  if(Q_SERIAL)
+    set(serial TRUE)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*Test.cpp)
   foreach(test ${tests})
     get_filename_component(base ${test} NAME_WE)
@@ -31,6 +37,6 @@ function(quavrion_tests folder)
     # (its known false positives in inlined std::vector code); the sanitizer
     # builds check those tests for real overflows.
     target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-free-nonheap-object -Wno-stringop-overflow>)
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${serial})
   endforeach()
 endfunction()
