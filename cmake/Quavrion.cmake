@@ -37,6 +37,11 @@ function(quavrion_tests folder)
     # (its known false positives in inlined std::vector code); the sanitizer
     # builds check those tests for real overflows.
     target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-free-nonheap-object -Wno-stringop-overflow>)
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${serial})
+    # Renders run on the virtual clock and need no quiet machine.
+    set(alone ${serial})
+    if(base MATCHES "Render|Stem|Bundled|MidiExport|Checksum")
+      set(alone FALSE)
+    endif()
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${alone})
   endforeach()
 endfunction()

@@ -83,6 +83,10 @@ protected:
   std::string Path(const std::string& name) const { return m_Dir + "/" + name; }
 
   int Run(std::vector<std::string> args) {
+    // One render thread unless a test asks for more: the samples are the
+    // same for any count, and a pool of spinning workers crawls under
+    // ThreadSanitizer.
+    if (std::find(args.begin(), args.end(), "--threads") == args.end()) args.insert(args.begin(), {"--threads", "1"});
     args.insert(args.begin(), "quavrion-render");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
