@@ -45,7 +45,7 @@ constexpr int SAVE_EFFECTS = 4;
 constexpr int SAVE_CONTROLLERS = 8;
 constexpr int SAVE_ALL = SAVE_MIXER | SAVE_PATCHES | SAVE_EFFECTS | SAVE_CONTROLLERS;
 
-// How start-up goes, beyond what the Parts fix: the desktop's additions and
+// How start-up goes beyond the handheld's fixed order: the desktop's additions and
 // what tests need.
 struct StudioOptions {
   bool showSplash = true;

@@ -6,8 +6,8 @@
 #include "ui/WidgetList.h"
 
 namespace {
-constexpr ScrollBarSpec kPositionBar{101, WIDGET_HSCROLL, 208, 21, 292, 0.0f, 0.0f};
-constexpr ScrollBarSpec kPitchBar{100, WIDGET_VSCROLL, 168, 234, 59, 0.0f, 96.0f};
+constexpr ScrollBarLayout kPositionBar{101, WIDGET_HSCROLL, 208, 21, 292, 0.0f, 0.0f};
+constexpr ScrollBarLayout kPitchBar{100, WIDGET_VSCROLL, 168, 234, 59, 0.0f, 96.0f};
 }  // namespace
 
 void CPianoRollControls::Build(CWidgetList& list, const CStudioView& view, CPageOwner* owner) {

@@ -8,31 +8,31 @@ namespace {
 // Button flags.
 constexpr int kToggle = TOOLBAR_TOGGLE, kRadio = TOOLBAR_RADIO, kGroup = TOOLBAR_GROUP, kPressed = TOOLBAR_PRESSED;
 
-struct ButtonSpec {
+struct ToolbarButton {
   int id, image, flags;
 };
 
 template <size_t N>
-void Fill(CToolbar& toolbar, const char* image, int x, int y, int width, const ButtonSpec (&buttons)[N]) {
+void Fill(CToolbar& toolbar, const char* image, int x, int y, int width, const ToolbarButton (&buttons)[N]) {
   toolbar.Init(&GetUiBitmap(image), x, y, width);
-  for (const ButtonSpec& b : buttons) toolbar.AddButton(b.id, b.image, b.flags);
+  for (const ToolbarButton& b : buttons) toolbar.AddButton(b.id, b.image, b.flags);
 }
 }  // namespace
 
 void CScreenToolbars::Build() {
-  static const ButtonSpec transport[] = {
+  static const ToolbarButton transport[] = {
       {TRANSPORT_LOOP, 0, kToggle},          {TRANSPORT_RETURN, 1, kRadio | kGroup}, {TRANSPORT_REWIND, 2, kRadio},
       {TRANSPORT_STOP, 3, kRadio},           {TRANSPORT_PAUSE, 4, kToggle | kRadio}, {TRANSPORT_PLAY, 5, kRadio},
       {TRANSPORT_FORWARD, 6, kRadio},        {TRANSPORT_END, 7, kRadio}};
-  static const ButtonSpec screens[] = {{SELECT_TRACKS, 0, kRadio | kPressed},
+  static const ToolbarButton screens[] = {{SELECT_TRACKS, 0, kRadio | kPressed},
                                        {SELECT_PIANO_ROLL, 1, kRadio},
                                        {SELECT_INSTRUMENT, 2, kRadio},
                                        {SELECT_MIXER, 3, kRadio},
                                        {SELECT_RESOURCES, 4, kRadio}};
-  static const ButtonSpec instrument[] = {{1, 0, kRadio | kGroup | kPressed}, {2, 1, kRadio}, {3, 2, kRadio},
+  static const ToolbarButton instrument[] = {{1, 0, kRadio | kGroup | kPressed}, {2, 1, kRadio}, {3, 2, kRadio},
                                           {4, 3, kRadio},                     {5, 4, kRadio}, {6, 5, kRadio}};
-  static const ButtonSpec mixer[] = {{1, 0, kRadio | kGroup | kPressed}, {2, 2, kRadio}, {3, 1, kRadio}};
-  static const ButtonSpec resources[] = {{1, 0, kRadio | kGroup | kPressed}, {2, 1, kRadio}, {3, 2, kRadio}};
+  static const ToolbarButton mixer[] = {{1, 0, kRadio | kGroup | kPressed}, {2, 2, kRadio}, {3, 1, kRadio}};
+  static const ToolbarButton resources[] = {{1, 0, kRadio | kGroup | kPressed}, {2, 1, kRadio}, {3, 2, kRadio}};
   Fill(m_Transport, "TOOLBARIMAGE", 0, 20, 30, transport);
   Fill(m_Screens, "TOOLBAR2", 0, 304, 48, screens);
   Fill(m_Instrument, "TOOLBAR3", 0, 287, 40, instrument);

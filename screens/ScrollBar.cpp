@@ -5,13 +5,13 @@
 #include "sequencer/Transport.h"
 #include "ui/Slider.h"
 
-void SetUpScrollBar(CSlider& bar, const ScrollBarSpec& spec, float value, CPageOwner* owner) {
+void SetUpScrollBar(CSlider& bar, const ScrollBarLayout& layout, float value, CPageOwner* owner) {
   bar.m_Owner = nullptr;
-  bar.m_Id = spec.id;
-  bar.SetFlags(static_cast<uint16_t>(spec.flags));
-  bar.SetLength(spec.length);
-  bar.SetRange(spec.minimum, spec.maximum);
-  bar.SetPosition(spec.x, spec.y);
+  bar.m_Id = layout.id;
+  bar.SetFlags(static_cast<uint16_t>(layout.flags));
+  bar.SetLength(layout.length);
+  bar.SetRange(layout.minimum, layout.maximum);
+  bar.SetPosition(layout.x, layout.y);
   bar.SetLabel("");
   bar.m_Value = bar.Clamped(value);
   bar.m_Owner = owner;

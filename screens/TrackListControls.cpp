@@ -8,8 +8,8 @@
 
 namespace {
 constexpr int kMaxFirstTrack = 4;
-constexpr ScrollBarSpec kPositionBar{102, WIDGET_HSCROLL, 169, 60, 292, 0.0f, 0.0f};
-constexpr ScrollBarSpec kListBar{103, WIDGET_VSCROLL, 228, 234, 59, 0.0f, kMaxFirstTrack};
+constexpr ScrollBarLayout kPositionBar{102, WIDGET_HSCROLL, 169, 60, 292, 0.0f, 0.0f};
+constexpr ScrollBarLayout kListBar{103, WIDGET_VSCROLL, 228, 234, 59, 0.0f, kMaxFirstTrack};
 constexpr int kMuteX = 30, kSoloX = 50, kButtonY = 69, kRowHeight = 19;
 constexpr int kSheetColumns = 2, kMuteStyle = 1, kSoloStyle = 0;
 }  // namespace

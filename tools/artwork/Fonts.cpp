@@ -26,7 +26,7 @@ std::vector<uint8_t> InfoCharacters(bool withQuoteAndBang) {
   return chars;
 }
 
-struct StripSpec {
+struct StripLayout {
   const char* name;
   const char* fontFile;
   int height;
@@ -120,7 +120,7 @@ void PaintCells(Canvas& canvas, const std::vector<Cell>& cells, int x0, int rowT
   }
 }
 
-bool MakeInfoFont(const std::string& resources, const StripSpec& strip, const std::vector<uint8_t>& chars,
+bool MakeInfoFont(const std::string& resources, const StripLayout& strip, const std::vector<uint8_t>& chars,
                   const std::function<Rgb(int row, float cover)>& colour, int bpp) {
   FontFace face(FontPath(strip.fontFile));
   if (!face.Ok()) return false;
