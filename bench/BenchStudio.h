@@ -48,24 +48,18 @@ public:
   // Runs work on the studio's thread and waits for it.
   template <typename Work>
   void Run(Work work) {
-    struct Context {
-      Work* work;
-      std::mutex mutex;
-      std::condition_variable done;
-      bool finished = false;
-    } context{&work, {}, {}, false};
-    StudioCall call;
-    call.context = &context;
-    call.function = [](void* raw) {
-      auto* c = static_cast<Context*>(raw);
-      (*c->work)();
-      std::lock_guard<std::mutex> guard(c->mutex);
-      c->finished = true;
-      c->done.notify_all();
-    };
-    PostThreadMessage(m_Window.OwnerThread(), MSG_STUDIO_CALL, 0, reinterpret_cast<intptr_t>(&call));
-    std::unique_lock<std::mutex> lock(context.mutex);
-    context.done.wait(lock, [&] { return context.finished; });
+    RunOnStudioThread(m_Window.OwnerThread(), work);
+  }
+  // The mean time of a frame of the current screen, over `frames` frames
+  // drawn on the studio's thread.
+  double FrameSeconds(int frames = 100) {
+    double seconds = 0;
+    Run([&] {
+      auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < frames; ++i) g_Studio.DrawFrame();
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+    });
+    return seconds;
   }
   CHeadlessWindow& Window() { return m_Window; }
 

@@ -53,15 +53,7 @@ void BM_DrawBusiestPage(benchmark::State& state) {
     g_Studio.ShowScreen(mixer ? SCREEN_MIXER : SCREEN_INSTRUMENT);
     Play(mixer);
   });
-  for (auto _ : state) {
-    double seconds = 0;
-    studio.Run([&] {
-      auto start = Clock::now();
-      for (int i = 0; i < 100; ++i) g_Studio.DrawFrame();
-      seconds = std::chrono::duration<double>(Clock::now() - start).count() / 100;
-    });
-    state.SetIterationTime(seconds);
-  }
+  for (auto _ : state) state.SetIterationTime(studio.FrameSeconds());
   studio.Run([] { Play(false); });
 }
 BENCHMARK(BM_DrawBusiestPage)->Arg(0)->Arg(1)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);

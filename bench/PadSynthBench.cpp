@@ -10,38 +10,13 @@
 #include <cmath>
 #include <thread>
 
+#include "LockProbe.h"
 #include "audio/AudioLock.h"
 #include "instruments/InstrumentStatus.h"
 #include "instruments/PadSynth.h"
 #include "instruments/Sampler.h"
 
 namespace {
-
-class CLockProbe {
-public:
-  CLockProbe() : m_Thread([this] { Run(); }) {}
-  ~CLockProbe() {
-    m_Stop = true;
-    m_Thread.join();
-  }
-  double MaxWaitMs() const { return m_MaxWaitNs.load() / 1e6; }
-
-private:
-  void Run() {
-    while (!m_Stop) {
-      const auto t0 = std::chrono::steady_clock::now();
-      g_AudioLock.Enter();
-      const auto t1 = std::chrono::steady_clock::now();
-      g_AudioLock.Leave();
-      const int64_t wait = std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
-      if (wait > m_MaxWaitNs.load()) m_MaxWaitNs = wait;
-      std::this_thread::yield();
-    }
-  }
-  std::atomic<bool> m_Stop{false};
-  std::atomic<int64_t> m_MaxWaitNs{0};
-  std::thread m_Thread;
-};
 
 void BM_PadSynthBuild32Harmonics(benchmark::State& state) {
   CPadSynth pad;

@@ -25,15 +25,7 @@ void BM_DrawFrame(benchmark::State& state) {
     if (screen == SCREEN_MIXER) g_Studio.m_MixerPage = view;
     g_Studio.ShowScreen(screen);
   });
-  for (auto _ : state) {
-    double seconds = 0;
-    studio.Run([&] {
-      auto start = Clock::now();
-      for (int i = 0; i < 100; ++i) g_Studio.DrawFrame();
-      seconds = std::chrono::duration<double>(Clock::now() - start).count() / 100;
-    });
-    state.SetIterationTime(seconds);
-  }
+  for (auto _ : state) state.SetIterationTime(studio.FrameSeconds());
 }
 BENCHMARK(BM_DrawFrame)
     ->Args({1, 0})
@@ -98,15 +90,7 @@ void BM_DrawFrameOfABigSong(benchmark::State& state) {
                           &first, &visible);
   });
   state.counters["notes_in_window"] = visible;
-  for (auto _ : state) {
-    double seconds = 0;
-    studio.Run([&] {
-      auto start = Clock::now();
-      for (int i = 0; i < 100; ++i) g_Studio.DrawFrame();
-      seconds = std::chrono::duration<double>(Clock::now() - start).count() / 100;
-    });
-    state.SetIterationTime(seconds);
-  }
+  for (auto _ : state) state.SetIterationTime(studio.FrameSeconds());
 }
 BENCHMARK(BM_DrawFrameOfABigSong)
     ->Args({SCREEN_TRACKS, 6250, 1})

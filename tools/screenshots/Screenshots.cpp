@@ -31,24 +31,7 @@ namespace {
 // Runs work on the studio's thread and waits for it.
 template <typename Work>
 void OnStudio(CHeadlessWindow& window, Work work) {
-  struct Context {
-    Work* work;
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-  } context{&work, {}, {}, false};
-  StudioCall call;
-  call.context = &context;
-  call.function = [](void* raw) {
-    auto* c = static_cast<Context*>(raw);
-    (*c->work)();
-    std::lock_guard<std::mutex> guard(c->mutex);
-    c->finished = true;
-    c->done.notify_all();
-  };
-  PostThreadMessage(window.OwnerThread(), MSG_STUDIO_CALL, 0, reinterpret_cast<intptr_t>(&call));
-  std::unique_lock<std::mutex> lock(context.mutex);
-  context.done.wait(lock, [&] { return context.finished; });
+  RunOnStudioThread(window.OwnerThread(), work);
 }
 
 void WaitFrames(CHeadlessWindow& window, int count) {
