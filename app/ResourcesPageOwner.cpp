@@ -12,7 +12,8 @@ namespace {
 constexpr uint8_t BUTTON = PARAM_KIND_BUTTON, KNOB = PARAM_KIND_KNOB, LABEL = PARAM_KIND_LABEL;
 constexpr uint16_t SMALL = WIDGET_SMALL_SHEET, RIGHT = WIDGET_LABEL_RIGHT, TOGGLE = WIDGET_TOGGLE,
                    RADIO = WIDGET_RADIO, GROUP = WIDGET_GROUP_START;
-constexpr int kFrameX = 10, kFrameY = 10, kResourcesFrameY = 200;
+constexpr int kFrameX = 10, kFrameY = 10, kResourcesFrameY = 200, kExportFrameY = 180;
+constexpr uint16_t kExportStyle = 8;  // the arrow out of the box
 
 struct Row {
   int id, page;
@@ -41,6 +42,10 @@ const Row kRows[] = {
     {8, 4, BUTTON, TOGGLE | SMALL | RIGHT, 3, 25, 80, 0, 1, "Effects Settings"},
     {213, 4, BUTTON, TOGGLE | SMALL | RIGHT, 3, 25, 100, 0, 1, "Save Controller Data"},
     {5, 4, BUTTON, SMALL, 10, 25, 140, 0, 1, "Save"},
+    {0, 4, LABEL, WIDGET_TITLE, 0, kFrameX, kExportFrameY, 0, 1, "Export"},
+    {214, 4, BUTTON, SMALL | RIGHT, kExportStyle, 25, 210, 0, 1, "Export WAV"},
+    {215, 4, BUTTON, SMALL | RIGHT, kExportStyle, 25, 230, 0, 1, "Export Stems"},
+    {216, 4, BUTTON, SMALL | RIGHT, kExportStyle, 25, 250, 0, 1, "Export MIDI"},
 
     {0, 5, LABEL, WIDGET_TITLE, 0, kFrameX, kFrameY, 0, 1, "Preferences"},
     {0, 5, LABEL, WIDGET_TITLE, 0, kFrameX, kResourcesFrameY, 0, 1, "Resources"},
@@ -59,7 +64,7 @@ const Row kRows[] = {
 float Flag(bool on) { return on ? 1.0f : 0.0f; }
 }  // namespace
 
-CResourcesPageOwner::CResourcesPageOwner(CStudio& studio) : m_Studio(studio), m_Songs(studio), m_Patches(studio) {
+CResourcesPageOwner::CResourcesPageOwner(CStudio& studio) : m_Studio(studio), m_Songs(studio), m_Patches(studio), m_Exports(studio) {
   m_Name = "Studio";
   static_assert(sizeof kRows / sizeof kRows[0] <= kDescCount, "the page array holds every row");
   for (const Row& row : kRows)
@@ -110,6 +115,9 @@ bool CResourcesPageOwner::HandleEvent(CWidget* widget) {
     case kSaveMixer: m_Songs.SetSaveOption(SAVE_MIXER, on); return true;
     case kSaveEffects: m_Songs.SetSaveOption(SAVE_EFFECTS, on); return true;
     case kSaveControllers: m_Songs.SetSaveOption(SAVE_CONTROLLERS, on); return true;
+    case kExportWav: m_Exports.ExportWav(); return true;
+    case kExportStems: m_Exports.ExportStems(); return true;
+    case kExportMidi: m_Exports.ExportMidi(); return true;
     case kDeleteSong: m_Songs.Delete(); return true;
     case kNewSong: m_Songs.New(); return true;
     case kImport: m_Songs.Import(); return true;

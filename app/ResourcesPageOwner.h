@@ -1,6 +1,7 @@
 #pragma once
 #include "app/PatchCommands.h"
 #include "app/SongCommands.h"
+#include "app/StudioExport.h"
 #include "ui/PageOwner.h"
 
 class CStudio;
@@ -17,7 +18,8 @@ public:
   // Control ids.
   static constexpr int kSaveSong = 5, kSavePatches = 6, kSaveMixer = 7, kSaveEffects = 8, kDeleteSong = 9,
                        kNewSong = 10, kImport = 11, kLoadSong = 21, kLoadPatch = 210, kSavePatch = 211,
-                       kDeletePatch = 212, kSaveControllers = 213;
+                       kDeletePatch = 212, kSaveControllers = 213, kExportWav = 214, kExportStems = 215,
+                       kExportMidi = 216;
 
   explicit CResourcesPageOwner(CStudio& studio);
 
@@ -26,6 +28,7 @@ public:
 
   CSongCommands& Songs() { return m_Songs; }
   CPatchCommands& Patches() { return m_Patches; }
+  CStudioExport& Exports() { return m_Exports; }
 
 private:
   static constexpr int kDescCount = 33;
@@ -37,6 +40,7 @@ private:
   CStudio& m_Studio;
   CSongCommands m_Songs;
   CPatchCommands m_Patches;
+  CStudioExport m_Exports;
   ParamDesc m_Page[kDescCount];
   int m_Count = 0;
 };

@@ -18,6 +18,7 @@
 #include "instruments/Random15.h"
 #include "platform/Clock.h"
 #include "platform/FileKind.h"
+#include "platform/ProgramGlobals.h"
 #include "platform/WaveOut.h"
 #include "sequencer/EngineTargets.h"
 #include "sequencer/MidiImport.h"
@@ -105,6 +106,50 @@ private:
   CChannelSlotTable& m_Slots;
 };
 
+struct CSongRenderer::CallerOutput {
+  int sampleRate;
+  int stereo;
+  WaveOutBackend backend;
+  uint32_t volume;
+  WaveOutSink sink;
+  void* sinkContext;
+  bool virtualClock;
+  uint32_t virtualNowMs;
+  char songPath[kMaxPath];
+};
+
+CSongRenderer::CallerOutput CSongRenderer::TakeOutput() {
+  CallerOutput caller{};
+  caller.sampleRate = g_Settings.m_SampleRate.load();
+  caller.stereo = g_Settings.m_Stereo.load();
+  caller.backend = SelectedWaveOutBackend();
+  caller.volume = WaveOutGetVolume();
+  caller.sink = GetWaveOutCaptureSink(&caller.sinkContext);
+  caller.virtualClock = CVirtualClock::IsEnabled();
+  caller.virtualNowMs = caller.virtualClock ? CVirtualClock::NowMs() : 0;
+  std::memcpy(caller.songPath, g_SongPath, kMaxPath);
+  WaveOutSetVolume(WAVE_VOLUME_FULL);  // the file holds the mix itself
+  return caller;
+}
+
+// The song is gone by now; the engine is stopped and the caller starts it
+// again as it needs it.
+void CSongRenderer::GiveBackOutput(const CallerOutput& caller) {
+  SetWaveOutCaptureSink(caller.sink, caller.sinkContext);
+  SelectWaveOutBackend(caller.backend);
+  WaveOutSetVolume(caller.volume);
+  if (caller.virtualClock)
+    CVirtualClock::Enable(caller.virtualNowMs);
+  else
+    CVirtualClock::Disable();
+  ConnectSequencerToEngine();
+  RebuildPlayList();
+  g_Transport.ReturnToZero();
+  g_Settings.m_SampleRate.store(caller.sampleRate);
+  g_Settings.m_Stereo.store(caller.stereo);
+  std::memcpy(g_SongPath, caller.songPath, kMaxPath);
+}
+
 bool CSongRenderer::Fail(RenderError error, const std::string& message) {
   m_Error = error;
   m_Message = message;
@@ -183,12 +228,12 @@ bool CSongRenderer::LoadInput(const RenderOptions& options, CRenderSlots& slots)
       int mode = options.generalMidi ? MIDI_IMPORT_GENERAL_MIDI
                  : options.byChannel ? MIDI_IMPORT_BY_CHANNEL
                                      : MIDI_IMPORT_BY_TRACK;
-      if (!RunMidiImport(host, options.input.c_str(), mode, midi, &clipboard, g_Transport))
+      if (!RunMidiImport(host, options.input.c_str(), mode, midi, &m_Clipboard, g_Transport))
         return Fail(RenderError::ImportFailed, options.input + ": the MIDI file cannot be read");
       return true;
     }
     case InputKind::Song: {
-      CSongFile song(midi, &clipboard, g_Transport, g_Engine, slots, &g_Sequencer);
+      CSongFile song(midi, &m_Clipboard, g_Transport, g_Engine, slots, &g_Sequencer);
       if (!song.LoadSongFromPath(options.input.c_str())) {
         const std::string& reason = song.FailureReason();
         return Fail(RenderError::LoadFailed,
@@ -223,6 +268,7 @@ void CSongRenderer::ResetState(const RenderOptions& options) {
   m_Armed.store(false);
   m_EndTick.store(0);
   m_Finished.store(false);
+  m_Cancel.store(false);
   m_Captured.store(0);
   m_Overflow.store(false);
 }
@@ -266,11 +312,7 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
     return Fail(RenderError::WriteFailed, m_OutputPath + ": cannot be written");
 
   // Everything the sound depends on starts from the same state on every run.
-  const int savedRate = g_Settings.m_SampleRate.load();
-  const int savedStereo = g_Settings.m_Stereo.load();
-  const WaveOutBackend savedBackend = SelectedWaveOutBackend();
-  const uint32_t savedVolume = WaveOutGetVolume();
-  WaveOutSetVolume(WAVE_VOLUME_FULL);  // the file holds the mix itself
+  const CallerOutput caller = TakeOutput();
   g_Settings.m_SampleRate.store(m_SampleRate);
   g_Settings.m_Stereo.store(options.stereo ? 1 : 0);
   g_Random15.Seed(CRandom15::DEFAULT_SEED);
@@ -279,14 +321,18 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
   g_Transport.SetLoop(0, 0);
   g_Transport.ReturnToZero();
   midi.AllocateTracks(g_Transport.m_TicksPerStep);
-  clipboard.AllocateTracks(g_Transport.m_TicksPerStep);
+  m_Clipboard.AllocateTracks(g_Transport.m_TicksPerStep);
   // The song ends with its last note, not at the studio's empty-song default.
   g_Transport.ApplySongEnd(0);
   // Room for the start-up blocks; the rest is sized once the song is known.
   // A stream's ring is its whole capture.
   m_CaptureSamples = (m_Streaming ? kRingFrames : m_OriginFrame + m_BlockFrames) * static_cast<uint64_t>(m_Channels);
   m_Capture.reset(new (std::nothrow) int16_t[m_CaptureSamples]);
-  if (!m_Capture) return Fail(RenderError::TooLong, "out of memory");
+  if (!m_Capture) {
+    GiveBackOutput(caller);
+    m_Stream.Abort();
+    return Fail(RenderError::TooLong, "out of memory");
+  }
   m_Released.store(m_OriginFrame * static_cast<uint64_t>(m_Channels));  // the start-up blocks are never read
   m_Written = 0;
   const int threads = options.threads > 0 ? options.threads : std::min(CMixWorkers::Processors(), kChannelCount);
@@ -296,6 +342,8 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
   SetWaveOutCaptureSink(&CaptureSink, this);
   CVirtualClock::Enable(0);
   ConnectSequencerToEngine();
+  // Notes played live belong to the studio, never to a render.
+  g_Sequencer.SetLiveInput(nullptr);
   g_Engine.SetSequencerTick(&TickHook, this);
   g_Engine.SetStemChannel(options.stemChannel);
 
@@ -315,16 +363,9 @@ bool CSongRenderer::RenderWith(const RenderOptions& options) {
   g_Engine.SetMixWorkers(nullptr);
   m_Workers.Stop();
   if (!ok) m_Stream.Abort();
-  SetWaveOutCaptureSink(nullptr, nullptr);
-  SelectWaveOutBackend(savedBackend);
-  WaveOutSetVolume(savedVolume);
-  CVirtualClock::Disable();
-  ConnectSequencerToEngine();
   midi.ClearAll();
-  RebuildPlayList();
-  g_Transport.ReturnToZero();
-  g_Settings.m_SampleRate.store(savedRate);
-  g_Settings.m_Stereo.store(savedStereo);
+  m_Clipboard.ClearAll();
+  GiveBackOutput(caller);
   if (!ok) {
     m_Capture.reset();
     m_CaptureSamples = 0;
@@ -391,6 +432,7 @@ bool CSongRenderer::WaitForOutput() {
   const uint64_t progressFrames = static_cast<uint64_t>(kProgressSeconds * m_SampleRate);
   Clock::time_point lastChange = Clock::now();
   for (;;) {
+    if (m_Cancel.load(std::memory_order_relaxed)) return Fail(RenderError::Cancelled, "the render was cancelled");
     // Read before the count: a full buffer holds the longest output the
     // render can want, so once it is full the captured data decide.
     const bool full = m_Overflow.load(std::memory_order_acquire);

@@ -7,6 +7,7 @@
 
 #include "audio/MixWorkers.h"
 #include "audio/WavStream.h"
+#include "sequencer/TrackSet.h"
 
 // What to render and how.
 struct RenderOptions {
@@ -52,6 +53,7 @@ enum class RenderError {
   NoEngine,      // the audio engine did not start
   Stalled,       // the engine stopped producing blocks
   WriteFailed,
+  Cancelled,     // Cancel was called while the render ran
 };
 
 // Renders a song or a MIDI file to 16-bit PCM through the studio itself: the
@@ -85,6 +87,9 @@ public:
     m_Progress = progress;
     m_ProgressContext = context;
   }
+  // Ends the render under way as failed with RenderError::Cancelled; its WAV
+  // file is not made. Safe from the progress callback.
+  void Cancel() { m_Cancel.store(true, std::memory_order_relaxed); }
 
   // False with Error() and Message() telling why.
   bool Render(const RenderOptions& options);
@@ -130,6 +135,11 @@ private:
   void ReportProgress(uint64_t done);
 
   bool RenderWith(const RenderOptions& options);
+  // The render runs on the engine with the output and clock of its own; what
+  // the caller had (a studio, a test's capture) is put back afterwards.
+  struct CallerOutput;
+  CallerOutput TakeOutput();
+  void GiveBackOutput(const CallerOutput& caller);
   static void CaptureSink(void* context, const int16_t* samples, uint32_t count);
   void StreamSink(const int16_t* samples, uint32_t count);
   // The samples of a song frame (position 0 = frame 0) in the capture.
@@ -157,11 +167,15 @@ private:
   uint64_t m_Written = 0;  // song frames in the stream
   CWavStream m_Stream;
   CMixWorkers m_Workers;
+  // A render's own clipboard: the song file and the import need one, and
+  // the studio's stays as the user left it.
+  CTrackSet m_Clipboard;
 
   std::atomic<int> m_Ticks{0};        // sequencer ticks since the engine started
   std::atomic<bool> m_Armed{false};   // the song is in place and may be played
   std::atomic<int> m_EndTick{0};      // the tick at which playback passed the song end
   std::atomic<bool> m_Finished{false};  // the output is complete; later blocks are thrown away
+  std::atomic<bool> m_Cancel{false};
 
   int m_SampleRate = 44100;
   int m_Channels = 2;

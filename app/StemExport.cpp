@@ -86,6 +86,7 @@ bool CStemExport::RenderMix(const RenderOptions& options, const std::string& tit
 
 bool CStemExport::RenderStems(const RenderOptions& options, const std::vector<Stem>& stems, uint64_t frames) {
   for (const Stem& stem : stems) {
+    if (m_Cancelled.load(std::memory_order_relaxed)) return Fail(RenderError::Cancelled, "the export was cancelled");
     ++m_Pass;
     RenderOptions stemOptions = options;
     stemOptions.seconds = 0.0;
@@ -121,6 +122,7 @@ bool CStemExport::Export(const RenderOptions& options, const std::string& folder
   m_Message.clear();
   m_Pass = 0;
   m_Passes = 1;
+  m_Cancelled.store(false, std::memory_order_relaxed);
   m_Renderer.SetProgress(&RendererProgress, this);
   if (!PrepareFolder(folder)) return false;
   std::vector<Stem> stems;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ public:
   void SetProgress(Progress progress, void* context) {
     m_Progress = progress;
     m_ProgressContext = context;
+  }
+
+  // Ends the export under way as failed with RenderError::Cancelled, leaving
+  // no file of its own. Safe from the progress callback.
+  void Cancel() {
+    m_Cancelled.store(true, std::memory_order_relaxed);
+    m_Renderer.Cancel();
   }
 
   // Renders the stems of options.input into `folder` (made when missing,
@@ -61,6 +69,7 @@ private:
   int m_FolderSlot = -1;
   std::vector<int> m_StemSlots;
   bool m_MadeFolder = false;
+  std::atomic<bool> m_Cancelled{false};
   int m_Pass = 0, m_Passes = 1;
   std::vector<std::string> m_Files;
   RenderError m_Error = RenderError::None;

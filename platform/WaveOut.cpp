@@ -65,3 +65,8 @@ void SetWaveOutCaptureSink(WaveOutSink sink, void* context) {
   g_SinkContext.store(context);
   g_Sink.store(sink);
 }
+
+WaveOutSink GetWaveOutCaptureSink(void** context) {
+  if (context) *context = g_SinkContext.load();
+  return g_Sink.load();
+}

@@ -88,3 +88,5 @@ void WaveOutSetVolume(uint32_t volume);
 // is handed back. Set it before opening; null turns capture off.
 using WaveOutSink = void (*)(void* context, const int16_t* samples, uint32_t sampleCount);
 void SetWaveOutCaptureSink(WaveOutSink sink, void* context);
+// The sink set now (null when capture is off), so that it can be put back.
+WaveOutSink GetWaveOutCaptureSink(void** context);

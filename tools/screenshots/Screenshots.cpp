@@ -25,6 +25,7 @@
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Transport.h"
+#include "ui/ProgressPopup.h"
 
 namespace {
 
@@ -125,6 +126,33 @@ void Prepare(const Shot& shot) {
   g_Studio.ShowScreen(shot.screen);
 }
 
+// An export's progress bar over the save view, a little under half done.
+std::vector<uint16_t> ExportProgressFrame(CHeadlessWindow& window) {
+  std::vector<uint16_t> frame;
+  OnStudio(window, [&] {
+    CProgressPopup popup(g_Studio.m_Surface);
+    popup.Open("Export WAV");
+    if (g_Studio.m_Surface.BeginDraw()) {
+      popup.Draw(g_Studio.m_Surface, 0.4);
+      g_Studio.m_Surface.EndDraw();
+    }
+    frame = window.Frame();
+    popup.Close();
+  });
+  return frame;
+}
+
+bool WriteShot(const std::vector<uint16_t>& frame, const std::string& output, const char* name) {
+  bool written = true;
+  for (int scale : {1, 2}) {
+    const std::string path = output + "/" + name + (scale == 1 ? "" : "@2x") + ".png";
+    if (WritePng(frame, scale, path)) continue;
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    written = false;
+  }
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,20 +180,16 @@ int main(int argc, char** argv) {
     // Playing shots wait for the meters to rise.
     if (shot.playing) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     WaitFrames(window, 2);
-    const std::vector<uint16_t> frame = window.Frame();
-    for (int scale : {1, 2}) {
-      const std::string path = output + "/" + shot.name + (scale == 1 ? "" : "@2x") + ".png";
-      if (!WritePng(frame, scale, path)) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        ++failures;
-      }
-    }
+    if (!WriteShot(window.Frame(), output, shot.name)) ++failures;
+    if (shot.screen == SCREEN_RESOURCES && shot.view == 1 &&
+        !WriteShot(ExportProgressFrame(window), output, "5-1-export-progress"))
+      ++failures;
   }
   OnStudio(window, [] {
     if (g_Transport.m_Running) g_Studio.m_TransportCommands.StartOrStop();
   });
   window.InjectClose();
   studio.join();
-  std::printf("%zu screens written to %s\n", sizeof kShots / sizeof kShots[0], output.c_str());
+  std::printf("%zu screens written to %s\n", sizeof kShots / sizeof kShots[0] + 1, output.c_str());
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,113 @@
+#include "app/SongSetAside.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/Studio.h"
+#include "audio/AudioEngine.h"
+#include "audio/Settings.h"
+#include "sequencer/EngineTargets.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/SongFile.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+
+namespace {
+constexpr int kEngineChannels = 16;
+constexpr const char* kFilePattern = "quavrion-export-XXXXXX.song";
+constexpr int kSuffixLength = 5;  // ".song"
+
+// A new, empty file of its own in the temporary folder; empty when none can be made.
+std::string MakeTemporaryFile() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) folder = "/tmp";
+  const std::string path = (folder / kFilePattern).string();
+  std::vector<char> name(path.c_str(), path.c_str() + path.size() + 1);
+  const int fd = mkstemps(name.data(), kSuffixLength);
+  if (fd < 0) return std::string();
+  close(fd);
+  return name.data();
+}
+}  // namespace
+
+CSongSetAside::~CSongSetAside() {
+  if (m_Taken) Restore();
+}
+
+void CSongSetAside::NotePlayState() {
+  m_State.playing = g_Transport.GetState() == TRANSPORT_PLAYING;
+  m_State.position = g_Transport.m_Position;
+  m_State.viewStart = g_Transport.m_ViewStart;
+  m_State.loopStart = g_Transport.m_LoopStart;
+  m_State.loopEnd = g_Transport.m_LoopEnd;
+  m_State.loopMode = g_Transport.m_LoopMode;
+  m_State.follow = g_Transport.m_Follow;
+  m_State.zoom = g_Transport.m_PixelsPerStep;
+  m_State.grid = g_Transport.m_GridType;
+  m_State.solo = g_Engine.GetSolo();
+  m_State.metronome = g_Engine.IsMetronomeOn();
+}
+
+bool CSongSetAside::WriteSong() {
+  m_File = MakeTemporaryFile();
+  if (m_File.empty()) return false;
+  CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
+  if (song.SaveSong(m_File.c_str(), SAVE_ALL)) return true;
+  unlink(m_File.c_str());
+  m_File.clear();
+  return false;
+}
+
+bool CSongSetAside::Take() {
+  if (m_Taken) return true;
+  NotePlayState();
+  m_Studio.m_TransportCommands.StopAndSilence();
+  std::memcpy(m_SongPath, g_SongPath, kMaxPath);
+  if (!WriteSong()) return false;
+  midi.ClearAll();
+  // The mixing thread must not go on playing the song's events.
+  RebuildPlayList();
+  m_Studio.RemoveAllInstruments();
+  m_Studio.RemoveAllEffects();
+  g_Engine.Stop();
+  m_Taken = true;
+  return true;
+}
+
+void CSongSetAside::RestorePlayState() {
+  g_Transport.SetZoom(m_State.zoom);
+  g_Transport.SetGrid(m_State.grid);
+  g_Transport.SetLoop(m_State.loopStart, m_State.loopEnd);
+  m_Studio.m_TransportCommands.SetLoopMode(m_State.loopMode);
+  g_Transport.m_Follow = m_State.follow;
+  g_Transport.SetViewStart(m_State.viewStart);
+  g_Transport.Locate(m_State.position);
+  g_Engine.SetSolo(m_State.solo);
+  g_Engine.SetMetronome(m_State.metronome);
+  if (m_State.playing) m_Studio.m_TransportCommands.StartOrStop();
+}
+
+bool CSongSetAside::Restore() {
+  if (!m_Taken) return true;
+  m_Taken = false;
+  if (!g_Engine.IsOpen()) g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kEngineChannels);
+  g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
+  ConnectSequencerToEngine();
+  CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
+  const bool loaded = song.LoadSongFromPath(m_File.c_str());
+  std::memcpy(g_SongPath, m_SongPath, kMaxPath);
+  RebuildPlayList();
+  RestorePlayState();
+  m_Studio.RefreshScreen();
+  m_Studio.UpdateTitle();
+  if (!loaded) return false;
+  unlink(m_File.c_str());
+  m_File.clear();
+  return true;
+}

@@ -1,0 +1,151 @@
+#include "app/StudioExport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/ExportNames.h"
+#include "app/MidiExportCommand.h"
+#include "app/SongSetAside.h"
+#include "app/StatusMessage.h"
+#include "app/StemExport.h"
+#include "app/Studio.h"
+#include "audio/Settings.h"
+#include "platform/ProgramGlobals.h"
+#include "sequencer/SongMidiExport.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+#include "ui/ProgressPopup.h"
+#include "ui/SaveFileDialog.h"
+
+namespace {
+const char kWavFilter[] = "WAV Files (*.wav)\0*.wav\0";
+const char kMidiFilter[] = "MIDI Files (*.mid)\0*.mid\0";
+// The last part of the bar waits for the tail, whose length is not known.
+constexpr double kBeforeTail = 0.99;
+
+void Report(const char* text) { ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusDuration); }
+
+double Fraction(uint64_t done, uint64_t expected) {
+  return expected == 0 ? 0.0 : std::min(kBeforeTail, static_cast<double>(done) / static_cast<double>(expected));
+}
+
+// The progress reports of a render move the bar; the user's stop cancels it.
+template <typename Export>
+struct ProgressLink {
+  CProgressPopup& popup;
+  Export& work;
+
+  static void Render(void* context, uint64_t done, uint64_t expected) {
+    auto* self = static_cast<ProgressLink*>(context);
+    if (!self->popup.Update(Fraction(done, expected))) self->work.Cancel();
+  }
+  static void Stems(void* context, int pass, int passes, uint64_t done, uint64_t expected) {
+    auto* self = static_cast<ProgressLink*>(context);
+    const double fraction = (pass + Fraction(done, expected)) / std::max(1, passes);
+    if (!self->popup.Update(fraction)) self->work.Cancel();
+  }
+};
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+bool CStudioExport::ChooseName(const char* title, const char* ext, std::string* path) {
+  std::string song = g_SongPath[0] ? g_SongPath : std::string(g_ProgramDir) + "/songs/noname.song";
+  std::string suggested = FolderOf(song) + "/" + SongTitle(song) + ext;
+  char chosen[kMaxPath] = {};
+  if (suggested.size() < sizeof chosen) std::memcpy(chosen, suggested.c_str(), suggested.size() + 1);
+  const char* filter = std::strcmp(ext, ".mid") == 0 ? kMidiFilter : kWavFilter;
+  if (!SaveFileDialog(m_Studio.m_Surface, title, chosen, sizeof chosen, ext, filter)) return false;
+  *path = chosen;
+  return true;
+}
+
+RenderOptions CStudioExport::OptionsFor(const std::string& songFile) const {
+  RenderOptions options;
+  options.input = songFile;
+  options.sampleRate = g_Settings.m_SampleRate;
+  options.stereo = g_Settings.m_Stereo != 0;
+  return options;
+}
+
+void CStudioExport::Report(bool written, RenderError error, const char* doneText) {
+  if (written) ::Report(doneText);
+  else ::Report(error == RenderError::Cancelled ? "Export Cancelled" : "Export Error");
+}
+
+void CStudioExport::ExportWav() {
+  std::string path;
+  if (!m_Busy && ChooseName("Export WAV", ".wav", &path)) WriteWav(path);
+}
+
+void CStudioExport::ExportStems() {
+  // The name chosen is the stems' title; each file adds its track to it.
+  std::string path;
+  if (m_Busy || !ChooseName("Export Stems", "", &path)) return;
+  std::string title = NameOf(path);
+  const size_t dot = title.rfind('.');
+  if (dot != std::string::npos && dot > 0) title.resize(dot);
+  WriteStems(FolderOf(path), title);
+}
+
+void CStudioExport::ExportMidi() {
+  std::string path;
+  if (!m_Busy && ChooseName("Export MIDI", ".mid", &path)) WriteMidi(path);
+}
+
+bool CStudioExport::WriteWav(const std::string& path) {
+  m_Busy = true;
+  CProgressPopup popup(m_Studio.m_Surface);
+  popup.Open("Export WAV");
+  CSongSetAside song(m_Studio);
+  CSongRenderer renderer;
+  ProgressLink<CSongRenderer> link{popup, renderer};
+  renderer.SetProgress(&ProgressLink<CSongRenderer>::Render, &link);
+  bool written = false;
+  RenderError error = RenderError::WriteFailed;
+  if (song.Take()) {
+    written = renderer.RenderToWav(OptionsFor(song.File()), path);
+    error = renderer.Error();
+    written = song.Restore() && written;
+  }
+  popup.Close();
+  Report(written, error, "WAV Exported");
+  m_Busy = false;
+  return written;
+}
+
+bool CStudioExport::WriteStems(const std::string& folder, const std::string& title) {
+  m_Busy = true;
+  CProgressPopup popup(m_Studio.m_Surface);
+  popup.Open("Export Stems");
+  CSongSetAside song(m_Studio);
+  CStemExport stems;
+  ProgressLink<CStemExport> link{popup, stems};
+  stems.SetProgress(&ProgressLink<CStemExport>::Stems, &link);
+  bool written = false;
+  RenderError error = RenderError::WriteFailed;
+  if (song.Take()) {
+    written = stems.Export(OptionsFor(song.File()), folder, title);
+    error = stems.Error();
+    written = song.Restore() && written;
+  }
+  popup.Close();
+  Report(written, error, "Stems Exported");
+  m_Busy = false;
+  return written;
+}
+
+bool CStudioExport::WriteMidi(const std::string& path) {
+  CSongMidiExport exporter(midi, StudioMidiSettings(g_Transport, m_Studio, SongTitle(g_SongPath)));
+  const bool written = exporter.Save(path);
+  ::Report(written ? "MIDI Exported" : "Export Error");
+  return written;
+}

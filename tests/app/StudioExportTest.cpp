@@ -1,0 +1,187 @@
+// Exports from the file screen's save view as a musician makes them: the
+// song to WAV, its stems, and a MIDI file, each the same as the command line
+// gives for the song, with the song, its path and its playback as they were
+// before, and nothing left behind by an export that was cancelled or failed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/MidiExportCommand.h"
+#include "app/RenderCommand.h"
+#include "app/Studio.h"
+#include "audio/AudioEngine.h"
+#include "platform/InputMessages.h"
+#include "platform/ProgramGlobals.h"
+#include "sequencer/Sequencer.h"
+#include "sequencer/SongFile.h"
+#include "sequencer/TrackSet.h"
+#include "sequencer/Transport.h"
+#include "support/FileScreenSteps.h"
+#include "support/StudioHarness.h"
+
+using namespace file_screen;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kExportWavY = 210, kExportStemsY = 230, kExportMidiY = 250, kExportX = 25;
+
+// The song as the song file writes it with every chunk: what the studio holds.
+std::vector<char> SongBytes(CStudioHarness& studio) {
+  const std::string path = studio.Folder() + "/probe.bin";
+  EXPECT_TRUE(studio.OnStudio([&] {
+    CSongFile song(midi, &clipboard, g_Transport, g_Engine, g_Studio, &g_Sequencer);
+    return song.SaveSong(path.c_str(), SAVE_ALL);
+  }));
+  std::vector<char> bytes = ReadAll(path);
+  fs::remove(path);
+  return bytes;
+}
+
+std::string SongPath(CStudioHarness& studio) {
+  return studio.OnStudio([] { return std::string(g_SongPath); });
+}
+
+// Presses an export button and names the file in the save dialog.
+void Export(CStudioHarness& studio, int buttonY, const char* name) {
+  ShowScreen(studio, 5);
+  ShowFileView(studio, 1);
+  studio.Tap(kExportX, buttonY);
+  studio.Type(name);
+  studio.Key(VK_RETURN);
+}
+
+int RunCommand(int (*command)(int, const char* const*, FILE*), std::vector<std::string> args) {
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  FILE* messages = tmpfile();
+  const int code = command(static_cast<int>(argv.size()), argv.data(), messages);
+  fclose(messages);
+  return code;
+}
+
+std::vector<std::string> WavFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".wav") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Demo() { return testing::TempDir() + "/studio-export-demo.song"; }
+
+class StudioExport : public testing::Test {
+protected:
+  void SetUp() override {
+    StudioHarnessOptions options;
+    options.openFileInFolder = "songs/demo.song";
+    m_Studio = std::make_unique<CStudioHarness>(options);
+    m_Songs = m_Studio->Folder() + "/songs";
+    fs::copy_file(m_Songs + "/demo.song", Demo(), fs::copy_options::overwrite_existing);
+  }
+  void TearDown() override { fs::remove(Demo()); }
+
+  // Closes the studio first: the command renders with the same engine.
+  std::vector<char> Command(std::vector<std::string> args, const std::string& output) {
+    m_Studio->Close();
+    EXPECT_EQ(RunCommand(&RunRenderCommand, args), RENDER_EXIT_OK);
+    return ReadAll(output);
+  }
+
+  std::unique_ptr<CStudioHarness> m_Studio;
+  std::string m_Songs;
+};
+}  // namespace
+
+TEST_F(StudioExport, WavIsTheCommandsRenderAndThePlayingSongCarriesOn) {
+  CStudioHarness& studio = *m_Studio;
+  const std::vector<char> song = SongBytes(studio);
+  const std::string path = SongPath(studio);
+  Export(studio, kExportWavY, "mine");
+  EXPECT_EQ(Status(studio), "WAV Exported");
+  EXPECT_EQ(SongBytes(studio), song) << "the song came back whole";
+  EXPECT_EQ(SongPath(studio), path);
+
+  // Playback stops for an export and goes on after it. (Playing moves the
+  // song's controllers, so the song is compared before.)
+  studio.Key(VK_SPACE);
+  Export(studio, kExportWavY, "playing");
+  EXPECT_EQ(Status(studio), "WAV Exported");
+  EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING) << "playback carries on";
+  const size_t from = studio.Audio().Count();
+  EXPECT_GT(Loudness(studio.Audio().Range(from, 44100)), 50.0) << "and is heard";
+  studio.Key(VK_SPACE);
+
+  const std::vector<char> exported = ReadAll(m_Songs + "/mine.wav");
+  ASSERT_GT(exported.size(), 44u);
+  const std::string command = testing::TempDir() + "/studio-export-command.wav";
+  EXPECT_EQ(Command({"quavrion-render", "--threads", "1", Demo(), command}, command), exported)
+      << "the same bytes as quavrion-render";
+  fs::remove(command);
+}
+
+TEST_F(StudioExport, StemsAreTheCommandsStems) {
+  CStudioHarness& studio = *m_Studio;
+  const std::vector<char> song = SongBytes(studio);
+  Export(studio, kExportStemsY, "mine");
+  EXPECT_EQ(Status(studio), "Stems Exported");
+  EXPECT_EQ(SongBytes(studio), song);
+  const std::vector<std::string> stems = WavFiles(m_Songs);
+  ASSERT_FALSE(stems.empty());
+  for (const std::string& name : stems) EXPECT_EQ(name.rfind("mine-", 0), 0u) << name;
+
+  std::vector<std::vector<char>> bytes;
+  for (const std::string& name : stems) bytes.push_back(ReadAll(m_Songs + "/" + name));
+  const std::string folder = testing::TempDir() + "/studio-export-stems";
+  fs::remove_all(folder);
+  m_Studio->Close();
+  ASSERT_EQ(RunCommand(&RunRenderCommand, {"quavrion-render", "--threads", "1", "--stems", folder, Demo()}),
+            RENDER_EXIT_OK);
+  // The command names them after its input file.
+  const std::vector<std::string> command = WavFiles(folder);
+  ASSERT_EQ(command.size(), stems.size());
+  for (size_t i = 0; i < stems.size(); ++i) {
+    EXPECT_EQ(command[i].substr(fs::path(Demo()).stem().string().size()), stems[i].substr(4));
+    EXPECT_EQ(ReadAll(folder + "/" + command[i]), bytes[i]) << stems[i];
+  }
+  fs::remove_all(folder);
+}
+
+TEST_F(StudioExport, MidiIsTheCommandsFile) {
+  CStudioHarness& studio = *m_Studio;
+  Export(studio, kExportMidiY, "mine");
+  EXPECT_EQ(Status(studio), "MIDI Exported");
+  const std::vector<char> exported = ReadAll(m_Songs + "/mine.mid");
+  ASSERT_GT(exported.size(), 14u);
+  const std::string command = testing::TempDir() + "/studio-export-command.mid";
+  m_Studio->Close();
+  ASSERT_EQ(RunCommand(&RunMidiExportCommand, {"quavrion-midi", Demo(), command}), RENDER_EXIT_OK);
+  EXPECT_EQ(ReadAll(command), exported);
+  fs::remove(command);
+}
+
+TEST_F(StudioExport, EscCancelsAndAFailureSaysSoBothLeavingNoFileAndTheSong) {
+  CStudioHarness& studio = *m_Studio;
+  const std::vector<char> song = SongBytes(studio);
+  ShowScreen(studio, 5);
+  ShowFileView(studio, 1);
+  studio.Tap(kExportX, kExportWavY);
+  studio.Type("mine");
+  // Esc is waiting before the render starts: its first look at the input stops it.
+  studio.Window().InjectKey(VK_RETURN, true);
+  studio.Window().InjectKey(VK_RETURN, false);
+  studio.Window().InjectKey(VK_ESCAPE, true);
+  studio.Window().InjectKey(VK_ESCAPE, false);
+  studio.Settle();
+  EXPECT_EQ(Status(studio), "Export Cancelled");
+  EXPECT_FALSE(fs::exists(m_Songs + "/mine.wav"));
+  EXPECT_EQ(SongBytes(studio), song);
+
+  const std::string missing = studio.Folder() + "/no-such-folder/mine.wav";
+  EXPECT_FALSE(studio.OnStudio([&] { return g_Studio.m_FilePages.Exports().WriteWav(missing); }));
+  EXPECT_EQ(Status(studio), "Export Error");
+  EXPECT_EQ(SongBytes(studio), song);
+  EXPECT_EQ(WavFiles(m_Songs), std::vector<std::string>());
+}
