@@ -3,9 +3,10 @@
 # in an SDL window on a virtual X display (Xvfb) and drives it with mouse
 # and key events only. From an empty song it makes four bars (a classic
 # synthesizer line drawn with the pen, a cutoff lane, a drum pattern, a
-# delay), plays them, saves the song, quits, starts again, loads it, quits
-# and renders it with `quavrion-render`: the README's first song, step by step. A PNG of every screen it passes is
-# kept in the artifact folder.
+# delay), plays them, saves the song, quits, starts again, loads it,
+# exports it to WAV, quits and renders it with `quavrion-render` (the same
+# bytes): the README's first song, step by step. A PNG of every screen it
+# passes is kept in the artifact folder.
 #
 #   scripts/e2e.sh [BUILD_DIR] [ARTIFACT_DIR]
 #
@@ -211,6 +212,14 @@ tap 25 254
 wait_for '[ "$(title)" = "mine.song - Quavrion" ]' || fail "the loaded song's title is \"$(title)\""
 screen 1
 shot 1-song-loaded
+# Exported from the studio: the WAV that quavrion-render makes of the file.
+screen 5
+view 120
+tap 25 210
+xdotool type --delay 50 mine
+key Return
+wait_for '[ -s "$program/songs/mine.wav" ]' || fail "songs/mine.wav was not exported"
+shot 5-exported
 quit_studio
 
 cp "$program/songs/mine.song" "$artifacts/"
@@ -224,6 +233,7 @@ elif [ "$notes" -ne 20 ]; then
   fail "the saved song holds $notes notes, not 4 + 16"
 fi
 "$build/app/quavrion-render" "$artifacts/mine.song" "$artifacts/mine.wav" || fail "the render failed"
+cmp -s "$program/songs/mine.wav" "$artifacts/mine.wav" || fail "the studio's export differs from quavrion-render's"
 peak=$(sox "$artifacts/mine.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.05) }' || fail "the render is silent (peak ${peak:-?})"
 echo "e2e: passed in $(($(date +%s) - started)) s: $notes notes saved, loaded and rendered (peak $peak);" \
