@@ -35,16 +35,27 @@ struct ProgressLink {
   CProgressPopup& popup;
   Export& work;
 
+  void Show(double fraction) {
+    if (!popup.Update(fraction)) work.Cancel();
+  }
   static void Render(void* context, uint64_t done, uint64_t expected) {
-    auto* self = static_cast<ProgressLink*>(context);
-    if (!self->popup.Update(Fraction(done, expected))) self->work.Cancel();
+    static_cast<ProgressLink*>(context)->Show(Fraction(done, expected));
   }
   static void Stems(void* context, int pass, int passes, uint64_t done, uint64_t expected) {
-    auto* self = static_cast<ProgressLink*>(context);
-    const double fraction = (pass + Fraction(done, expected)) / std::max(1, passes);
-    if (!self->popup.Update(fraction)) self->work.Cancel();
+    static_cast<ProgressLink*>(context)->Show((pass + Fraction(done, expected)) / std::max(1, passes));
   }
+  void Attach();
 };
+
+template <>
+void ProgressLink<CSongRenderer>::Attach() {
+  work.SetProgress(&Render, this);
+}
+
+template <>
+void ProgressLink<CStemExport>::Attach() {
+  work.SetProgress(&Stems, this);
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -101,46 +112,37 @@ void CStudioExport::ExportMidi() {
   if (!m_Busy && ChooseName("Export MIDI", ".mid", &path)) WriteMidi(path);
 }
 
-bool CStudioExport::WriteWav(const std::string& path) {
+template <typename Export, typename Render>
+bool CStudioExport::Run(const char* title, const char* doneText, Export& work, Render render) {
   m_Busy = true;
   CProgressPopup popup(m_Studio.m_Surface);
-  popup.Open("Export WAV");
+  popup.Open(title);
   CSongSetAside song(m_Studio);
-  CSongRenderer renderer;
-  ProgressLink<CSongRenderer> link{popup, renderer};
-  renderer.SetProgress(&ProgressLink<CSongRenderer>::Render, &link);
+  ProgressLink<Export> link{popup, work};
+  link.Attach();
   bool written = false;
   RenderError error = RenderError::WriteFailed;
   if (song.Take()) {
-    written = renderer.RenderToWav(OptionsFor(song.File()), path);
-    error = renderer.Error();
+    written = render(OptionsFor(song.File()));
+    error = work.Error();
     written = song.Restore() && written;
   }
   popup.Close();
-  Report(written, error, "WAV Exported");
+  Report(written, error, doneText);
   m_Busy = false;
   return written;
 }
 
+bool CStudioExport::WriteWav(const std::string& path) {
+  CSongRenderer renderer;
+  return Run("Export WAV", "WAV Exported", renderer,
+             [&](const RenderOptions& options) { return renderer.RenderToWav(options, path); });
+}
+
 bool CStudioExport::WriteStems(const std::string& folder, const std::string& title) {
-  m_Busy = true;
-  CProgressPopup popup(m_Studio.m_Surface);
-  popup.Open("Export Stems");
-  CSongSetAside song(m_Studio);
   CStemExport stems;
-  ProgressLink<CStemExport> link{popup, stems};
-  stems.SetProgress(&ProgressLink<CStemExport>::Stems, &link);
-  bool written = false;
-  RenderError error = RenderError::WriteFailed;
-  if (song.Take()) {
-    written = stems.Export(OptionsFor(song.File()), folder, title);
-    error = stems.Error();
-    written = song.Restore() && written;
-  }
-  popup.Close();
-  Report(written, error, "Stems Exported");
-  m_Busy = false;
-  return written;
+  return Run("Export Stems", "Stems Exported", stems,
+             [&](const RenderOptions& options) { return stems.Export(options, folder, title); });
 }
 
 bool CStudioExport::WriteMidi(const std::string& path) {

@@ -33,6 +33,11 @@ private:
   // ("<song folder>/<song name><ext>"); false when the user cancels.
   bool ChooseName(const char* title, const char* ext, std::string* path);
   RenderOptions OptionsFor(const std::string& songFile) const;
+  // Sets the song aside, runs render(options) under the progress bar with
+  // `work` (a CSongRenderer or CStemExport) reporting to it, puts the song
+  // back and reports.
+  template <typename Export, typename Render>
+  bool Run(const char* title, const char* doneText, Export& work, Render render);
   // Reports how an export ended.
   void Report(bool written, RenderError error, const char* doneText);
 

@@ -9,6 +9,7 @@
 #include "gfx/ScreenSurface.h"
 #include "ui/ButtonLoop.h"
 #include "ui/ModalLoop.h"
+#include "ui/PopupDrawing.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -22,12 +23,6 @@ constexpr int kTitleHeight = 20;
 constexpr int kTitleAboveButtons = 6;
 // The frame's two border lines sit outside it: keep them on the screen.
 constexpr int kBorder = 2;
-constexpr int kVeilOpacity = 128;
-
-void CopyPicture(CSurface& dst, const CSurface& src) {
-  if (!src.IsEmpty() && src.m_Width == dst.m_Width && src.m_Height == dst.m_Height)
-    Blit(dst, 0, 0, src.m_Width, src.m_Height, src, 0, 0, BLIT_COPY);
-}
 }  // namespace
 
 bool CMessagePopup::Layout(int screenWidth, int screenHeight, const char* title, const char* menuString) {
@@ -58,9 +53,7 @@ bool CMessagePopup::Layout(int screenWidth, int screenHeight, const char* title,
 
 void CMessagePopup::Draw(CSurface& screen) const {
   const int l = m_FrameLeft, t = m_FrameTop, r = m_FrameRight, b = m_FrameBottom;
-  screen.FrameRect(l - 1, t - 1, r, b, MakeColour(0, 255, 255));
-  screen.FrameRect(l - 2, t - 2, r + 1, b + 1, MakeColour(0, 0, 255));
-  screen.BlendRect(l, t, r, b, MakeColour(255, 255, 255), kVeilOpacity);
+  DrawPopupFrame(screen, l, t, r, b);
   if (m_Title[0]) GetUiFont(UiFont::Menu).DrawText(screen, -1, m_TitleY, m_Title, 0, BLIT_KEYED);
   m_Buttons.DrawAll(screen);
 }

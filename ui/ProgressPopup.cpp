@@ -10,6 +10,7 @@
 #include "platform/InputMessages.h"
 #include "platform/Window.h"
 #include "ui/ModalLoop.h"
+#include "ui/PopupDrawing.h"
 #include "ui/UiResources.h"
 
 namespace {
@@ -19,12 +20,6 @@ constexpr int kTitleTop = 8;
 constexpr int kBarTop = 34, kBarHeight = 12;
 constexpr int kButtonWidth = 90, kButtonHeight = 21, kButtonTop = 60;
 constexpr int kCancel = 1;
-constexpr int kVeilOpacity = 128;
-
-void CopyPicture(CSurface& dst, const CSurface& src) {
-  if (!src.IsEmpty() && src.m_Width == dst.m_Width && src.m_Height == dst.m_Height)
-    Blit(dst, 0, 0, src.m_Width, src.m_Height, src, 0, 0, BLIT_COPY);
-}
 }  // namespace
 
 void CProgressPopup::Layout(int screenWidth, int screenHeight) {
@@ -44,9 +39,7 @@ void CProgressPopup::Layout(int screenWidth, int screenHeight) {
 
 void CProgressPopup::Draw(CSurface& screen, double fraction) const {
   const int l = m_FrameLeft, t = m_FrameTop, r = m_FrameRight, b = m_FrameBottom;
-  screen.FrameRect(l - 1, t - 1, r, b, MakeColour(0, 255, 255));
-  screen.FrameRect(l - 2, t - 2, r + 1, b + 1, MakeColour(0, 0, 255));
-  screen.BlendRect(l, t, r, b, MakeColour(255, 255, 255), kVeilOpacity);
+  DrawPopupFrame(screen, l, t, r, b);
   if (m_Title[0]) GetUiFont(UiFont::Menu).DrawText(screen, -1, m_TitleY, m_Title, 0, BLIT_KEYED);
   // The bar: a sunken trough, filled from the left as the work goes on.
   screen.FillRect(m_BarLeft, m_BarTop, m_BarRight, m_BarBottom, MakeColour(0, 0, 64));
