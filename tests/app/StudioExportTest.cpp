@@ -4,6 +4,8 @@
 // before, and nothing left behind by an export that was cancelled or failed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -70,7 +72,12 @@ std::vector<std::string> WavFiles(const std::string& folder) {
   return names;
 }
 
-std::string Demo() { return testing::TempDir() + "/studio-export-demo.song"; }
+// Outside the studio's folder, which goes when it closes; of this process
+// alone, as other runs may share the machine.
+std::string Scratch(const std::string& name) {
+  return testing::TempDir() + "/studio-export-" + std::to_string(getpid()) + "-" + name;
+}
+std::string Demo() { return Scratch("demo.song"); }
 
 class StudioExport : public testing::Test {
 protected:
@@ -116,7 +123,7 @@ TEST_F(StudioExport, WavIsTheCommandsRenderAndThePlayingSongCarriesOn) {
 
   const std::vector<char> exported = ReadAll(m_Songs + "/mine.wav");
   ASSERT_GT(exported.size(), 44u);
-  const std::string command = testing::TempDir() + "/studio-export-command.wav";
+  const std::string command = Scratch("command.wav");
   EXPECT_EQ(Command({"quavrion-render", "--threads", "1", Demo(), command}, command), exported)
       << "the same bytes as quavrion-render";
   fs::remove(command);
@@ -134,7 +141,7 @@ TEST_F(StudioExport, StemsAreTheCommandsStems) {
 
   std::vector<std::vector<char>> bytes;
   for (const std::string& name : stems) bytes.push_back(ReadAll(m_Songs + "/" + name));
-  const std::string folder = testing::TempDir() + "/studio-export-stems";
+  const std::string folder = Scratch("stems");
   fs::remove_all(folder);
   m_Studio->Close();
   ASSERT_EQ(RunCommand(&RunRenderCommand, {"quavrion-render", "--threads", "1", "--stems", folder, Demo()}),
@@ -155,7 +162,7 @@ TEST_F(StudioExport, MidiIsTheCommandsFile) {
   EXPECT_EQ(Status(studio), "MIDI Exported");
   const std::vector<char> exported = ReadAll(m_Songs + "/mine.mid");
   ASSERT_GT(exported.size(), 14u);
-  const std::string command = testing::TempDir() + "/studio-export-command.mid";
+  const std::string command = Scratch("command.mid");
   m_Studio->Close();
   ASSERT_EQ(RunCommand(&RunMidiExportCommand, {"quavrion-midi", Demo(), command}), RENDER_EXIT_OK);
   EXPECT_EQ(ReadAll(command), exported);
