@@ -2,27 +2,21 @@
 // strip beside them and auditioning on it, the controller lane.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "app/StatusMessage.h"
+#include "instruments/PolySynth.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
 #include "support/StudioHarness.h"
 #include "ui/UiResources.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUAVRION_UNDER_SANITIZER 1
-#endif
-#endif
-
 namespace {
 constexpr int kRate = 44100;
+constexpr int kChannels = 2;  // the captured audio is interleaved stereo
 constexpr int kScreenBarY = 312;
 constexpr int kPianoRollButtonX = 72;  // the screen selector's second button
 constexpr int kKeyboardX = 10;
@@ -48,6 +42,9 @@ std::vector<uint16_t> OpenPianoRoll(CStudioHarness& studio) {
   EXPECT_EQ(studio.OnStudio([] { return g_Studio.m_Screen; }), 2);
   return studio.Refresh();
 }
+
+// Captured samples in `seconds` of output.
+size_t Samples(double seconds) { return static_cast<size_t>(seconds * kRate) * kChannels; }
 
 double Rms(const std::vector<int16_t>& samples) {
   double sum = 0;
@@ -119,38 +116,39 @@ TEST(PianoRoll, TheKeyboardStripSoundsTheKeyAndNamesIt) {
   CStudioHarness studio;
   studio.OnStudio([] {
     g_Studio.SetInstrumentType(0, 1);
+    // A release of 0.2 s from half level keeps the wait for the fade short.
+    static_cast<CPolySynth*>(g_Studio.GetInstrumentObject(0))->SetAmpEnvelope(0.0, 0.05, 0.5, 0.2, true);
     g_Studio.m_TopPitch = 48;
   });
   OpenPianoRoll(studio);
   // Row 10 from the top shows 48 + 23 - 10 = 61.
   const int y = 59 + 10 * kRowHeight + 3;
   size_t quietFrom = studio.Audio().Count();
-  std::vector<int16_t> quiet = studio.Audio().Range(quietFrom, kRate / 5);
+  std::vector<int16_t> quiet = studio.Audio().Range(quietFrom, Samples(0.1));
   studio.StylusDown(kKeyboardX, y);
   EXPECT_EQ(studio.OnStudio([] { return std::string(g_StatusMessage.m_Text); }), "C#5 (61)");
+  // Past the device's queue (128 ms) and the decay.
   size_t from = studio.Audio().Count();
-  std::vector<int16_t> held = studio.Audio().Range(from + kRate / 10, kRate / 5);
+  std::vector<int16_t> held = studio.Audio().Range(from + Samples(0.2), Samples(0.1));
   EXPECT_LT(Rms(quiet), 1.0);
   EXPECT_GT(Rms(held), 100.0) << "the note sounds";
-  // Sliding down one row plays the next key down.
+  // Sliding down one row plays the next key down, held here until it is
+  // heard and past its decay: let go sooner, it could end before it was ever
+  // rendered, or fade from above its sustain for longer than its release.
   studio.StylusMove(kKeyboardX, y + kRowHeight);
   EXPECT_EQ(studio.OnStudio([] { return std::string(g_StatusMessage.m_Text); }), "C5 (60)");
+  size_t slidFrom = studio.Audio().Count();
+  EXPECT_GT(Rms(studio.Audio().Range(slidFrom + Samples(0.2), Samples(0.1))), 100.0) << "the next key sounds";
   studio.StylusUp(kKeyboardX, y + kRowHeight);
-  // Within a few seconds of output (the release and the device's queue, on
-  // however slow a machine) the note has died away.
+  // The release and the device's queue take about a third of a second of
+  // output; the fade is looked for over ten times that.
   size_t released = studio.Audio().Count();
   double rmsAfter = 0;
-  for (size_t at = released + kRate / 2; at < released + 5 * size_t(kRate); at += kRate / 2) {
-    rmsAfter = Rms(studio.Audio().Range(at, kRate / 5));
+  for (size_t at = released + Samples(0.25); at < released + Samples(4.0); at += Samples(0.25)) {
+    rmsAfter = Rms(studio.Audio().Range(at, Samples(0.1)));
     if (rmsAfter < Rms(held) / 10) break;
   }
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(QUAVRION_UNDER_SANITIZER)
-  // Under the sanitizers' slowness the note has been heard on for over 5 s
-  // now and then (not explained yet); the normal build checks the release.
-  if (rmsAfter >= Rms(held) / 10) std::printf("note: the audition still sounded %.1f (held %.1f)\n", rmsAfter, Rms(held));
-#else
   EXPECT_LT(rmsAfter, Rms(held) / 10) << "released on the stylus's release";
-#endif
 
   // A channel without an instrument sounds and says nothing.
   studio.OnStudio([] {

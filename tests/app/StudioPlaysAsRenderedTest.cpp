@@ -3,6 +3,8 @@
 // compared sample for sample from the first sound on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <algorithm>
@@ -23,7 +25,7 @@
 namespace {
 using namespace file_screen;
 constexpr int kSaveButtonY = 140;
-constexpr int kTypeX = 20, kClassicY = 60, kDrumY = 120;
+constexpr int kTypeX = 20, kClassicY = 60;
 constexpr int kBeatPixels = 24, kNoteLeft = 22;  // the piano roll at zoom 3
 constexpr int kTicksPerBeat = 432;
 
@@ -56,8 +58,9 @@ std::string MakeAndSaveSong() {
   const std::string path = studio.Folder() + "/songs/e2e.song";
   std::vector<char> bytes = ReadAll(path);
   EXPECT_FALSE(bytes.empty()) << Status(studio);
-  // The harness removes its folder when it closes.
-  const std::string kept = testing::TempDir() + "/studio-plays-as-rendered.song";
+  // The harness removes its folder when it closes. One file a process: copies
+  // of the test run side by side must not read each other's half-written song.
+  const std::string kept = testing::TempDir() + "/studio-plays-as-rendered-" + std::to_string(getpid()) + ".song";
   std::ofstream(kept, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return kept;
 }
@@ -124,9 +127,13 @@ TEST(StudioPlaysAsRendered, TheSavedSongPlaysSampleForSampleAsTheRendererRenders
     }
     if (bestError < 0 || error < bestError) bestError = error, bestLag = lag;
   }
-  // Exact on an idle machine. On a loaded one a few hundred samples of the
-  // quiet tail have been seen off by a few steps (at most 8, no lag) from
-  // about 4 s on; the cause is not found yet, so that much is allowed and said.
+  // Exact when the studio starts playing at the render's sub-millisecond
+  // phase of the clock. The song position is whole milliseconds of a clock
+  // that moves 4.036 ms a block, and the start key lands after however many
+  // blocks the studio happened to mix before it: an event near a block's edge
+  // can then come one block apart. Audible here only for the cutoff point at
+  // beat 9.5 over the synthesizer's fading tail: 836 samples off by at most 8
+  // from frame 180,842, with the delay's echoes of them. So much is allowed and said.
   if (differing)
     std::printf("studio and render differ in %zu of %zu samples from frame %zu, by at most %d, best lag %d\n",
                 differing, rendered.size(), first / 2, largest, bestLag);

@@ -115,6 +115,32 @@ TEST_F(PolySynthTest, MonoModeFadesTheHeldNoteWithinTenMilliseconds) {
   EXPECT_FALSE(synth.Voice(1)->m_Free);
 }
 
+// A key slid to on the keyboard strip and let go at once: whether it is heard
+// at all, and for how long, depends on whether a block falls between its note
+// on and its note off. Let go in its decay, it fades from above the sustain
+// at the rate timed from the sustain: up to twice the release time.
+TEST_F(PolySynthTest, AKeyLetGoInItsDecayFadesForUpToTwiceTheRelease) {
+  constexpr int STUDIO_BLOCK = 178;
+  synth.SetPolyMode(0);
+  synth.SetAmpEnvelope(0.0, 0.05, 0.5, 1.5, true);  // the classic synthesizer's own
+  synth.NoteOn(61, 32);
+  RenderSamples(synth, RATE / 10, STUDIO_BLOCK);
+  synth.NoteOff(61, nullptr);
+  synth.NoteOn(60, 32);
+  synth.NoteOff(60, nullptr);
+  RenderSamples(synth, STUDIO_BLOCK, STUDIO_BLOCK);
+  EXPECT_TRUE(synth.Voice(1)->m_Free) << "let go before any block: never heard";
+
+  synth.NoteOn(62, 32);
+  RenderSamples(synth, STUDIO_BLOCK, STUDIO_BLOCK);
+  synth.NoteOff(62, nullptr);
+  int32_t out[STUDIO_BLOCK];
+  int fading = 0;
+  while (synth.Render(out, STUDIO_BLOCK) && fading < 4 * RATE) fading += STUDIO_BLOCK;
+  EXPECT_GT(fading, 3 * RATE / 2 + RATE / 2) << "well past the release time";
+  EXPECT_LE(fading, 3 * RATE + STUDIO_BLOCK);
+}
+
 TEST_F(PolySynthTest, PolyModeFastReleasesOnlyTheSameNote) {
   synth.NoteOn(60, 64);
   synth.NoteOn(64, 64);
