@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "audio/AudioLock.h"
 #include "platform/BinaryFile.h"
@@ -224,11 +225,12 @@ void CAudioEngine::Mix(int16_t* block) {
       const bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
       m_Strips[j].Render(stem < 0 || j == stem ? block : nullptr, m_FramesPerBlock, m_Stereo, muted);
     }
+  } else if (m_Workers && m_Workers->Threads() > 1) {
+    DecideMutes(solo);
+    RenderSideBySide(block, stem);
   } else {
-    if (m_Workers && m_Workers->Threads() > 1)
-      RenderSideBySide(solo);
-    else
-      RenderOneByOne(solo);
+    DecideMutes(solo);
+    RenderOneByOne();
     AddStrips(block, stem);
   }
   if (IsMetronomeOn() && stem < 0) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
@@ -239,30 +241,50 @@ void CAudioEngine::Mix(int16_t* block) {
                        std::memory_order_relaxed);
 }
 
+// Solo decides for this block only; the strips' own mute flags stay the user's.
+void CAudioEngine::DecideMutes(int solo) {
+  for (int j = 0; j < m_ChannelCount; ++j) m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+}
+
 // Every strip's instrument makes its block up to the voice filters, the
 // filters of the strips run together (see CFilterBatch), then each strip
 // finishes with its effects, and the strips are added in channel order. The
 // instruments and effects that share state (the random source, the gappers'
 // gate) use it in the same order as strip after strip would: every draw
 // happens in the first half, every gate in the second, in channel order.
-void CAudioEngine::RenderStrips(const int* strips, int count, CFilterBatch& batch) {
+void CAudioEngine::RenderStrips(const int* strips, int count, CFilterBatch& batch, bool timed) {
+  int64_t cost[kMaxChannels] = {};
+  int64_t before = 0, after = 0;
   batch.Reset(static_cast<int>(m_FramesPerBlock));
+  if (timed) QueryPerformanceCounter(&before);
   for (int k = 0; k < count; ++k) {
     const int j = strips[k];
     m_Produced[j] = m_Strips[j].BeginWork(m_FramesPerBlock, m_Muted[j], batch, j);
+    if (timed && QueryPerformanceCounter(&after)) cost[k] = after - std::exchange(before, after);
   }
   batch.Run();
-  for (int k = 0; k < count; ++k)
-    if (m_Produced[strips[k]]) m_Strips[strips[k]].FinishWork(m_FramesPerBlock);
+  if (timed) {
+    // The filter pass is shared out by the lanes each strip added.
+    int lanes = 0;
+    for (int k = 0; k < count; ++k) lanes += batch.Lanes(strips[k]);
+    QueryPerformanceCounter(&after);
+    const int64_t pass = after - std::exchange(before, after);
+    for (int k = 0; k < count && lanes > 0; ++k) cost[k] += pass * batch.Lanes(strips[k]) / lanes;
+  }
+  for (int k = 0; k < count; ++k) {
+    const int j = strips[k];
+    if (m_Produced[j]) m_Strips[j].FinishWork(m_FramesPerBlock);
+    if (!timed) continue;
+    QueryPerformanceCounter(&after);
+    m_Groups.Measure(j, cost[k] + after - std::exchange(before, after));
+    m_StripDone[j].store(m_MixNumber, std::memory_order_release);
+  }
 }
 
-void CAudioEngine::RenderOneByOne(int solo) {
-  int* all = m_GroupStrips[0];
-  for (int j = 0; j < m_ChannelCount; ++j) {
-    m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-    all[j] = j;
-  }
-  RenderStrips(all, m_ChannelCount, m_Batches[0]);
+void CAudioEngine::RenderOneByOne() {
+  int all[kMaxChannels];
+  for (int j = 0; j < m_ChannelCount; ++j) all[j] = j;
+  RenderStrips(all, m_ChannelCount, m_Batches[0], false);
 }
 
 // In channel order; a stem takes only its own strip, the others were
@@ -272,35 +294,29 @@ void CAudioEngine::AddStrips(int16_t* block, int stem) {
     if (m_Produced[j] && (stem < 0 || j == stem)) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
 }
 
-// The same with the strips in groups on the pool's threads, one group a
-// thread. Each strip's instrument and effects touch only that strip's
-// objects, so the groups run in any order; the strips that share state form
-// group 0, in channel order. Fewer strips a group means more threads at work
-// but fewer filters side by side in each.
-void CAudioEngine::RenderSideBySide(int solo) {
-  int own = 0;
+// The same with the strips in groups on the pool's threads, one group a job
+// item (see CStripGroups). Each strip's instrument and effects touch only
+// that strip's objects, so the groups run in any order. This thread adds
+// each strip once it and every strip before it are done, while the slower
+// groups still run.
+void CAudioEngine::RenderSideBySide(int16_t* block, int stem) {
+  for (int j = 0; j < m_ChannelCount; ++j) m_Shares[j] = m_Strips[j].SharesState();
+  const int threads = m_Workers->Threads();
+  if (m_Groups.Stale(m_Shares, m_ChannelCount, threads)) m_Groups.Plan(m_Shares, m_ChannelCount, threads);
+  m_Groups.Used();
+  const uint32_t number = ++m_MixNumber;
+  m_Workers->Begin(&RenderGroupJob, this, m_Groups.Groups());
   for (int j = 0; j < m_ChannelCount; ++j) {
-    m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-    m_Produced[j] = false;
-    if (!m_Strips[j].SharesState()) ++own;
+    for (int step = 0; m_StripDone[j].load(std::memory_order_acquire) != number; ++step) CMixWorkers::Backoff(step);
+    if (m_Produced[j] && (stem < 0 || j == stem)) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
   }
-  const int groups = std::max(1, std::min(own, m_Workers->Threads()));
-  for (int g = 0; g <= groups; ++g) m_GroupCount[g] = 0;
-  int placed = 0;
-  for (int j = 0; j < m_ChannelCount; ++j) {
-    if (m_Strips[j].SharesState()) {
-      m_GroupStrips[0][m_GroupCount[0]++] = j;
-    } else {
-      const int g = 1 + placed++ * groups / own;  // consecutive strips, evenly
-      m_GroupStrips[g][m_GroupCount[g]++] = j;
-    }
-  }
-  m_Workers->Run(&RenderGroupJob, this, groups + 1);
+  m_Workers->End();
 }
 
 void CAudioEngine::RenderGroupJob(void* context, int item) {
   auto* self = static_cast<CAudioEngine*>(context);
-  self->RenderStrips(self->m_GroupStrips[item], self->m_GroupCount[item], self->m_Batches[item]);
+  const CStripGroups& groups = self->m_Groups;
+  self->RenderStrips(groups.Strips(item), groups.Size(item), self->m_Batches[item], true);
 }
 
 void CAudioEngine::UpdateMeters() {

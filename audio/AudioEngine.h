@@ -6,6 +6,7 @@
 #include "audio/ChannelStrip.h"
 #include "audio/Metronome.h"
 #include "audio/MixWorkers.h"
+#include "audio/StripGroups.h"
 #include "instruments/FilterBatch.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
@@ -119,12 +120,16 @@ private:
   // Mixes into and re-queues a block the device handed back.
   void Refill(WaveHeader* header);
   void UpdateMeters();
+  void DecideMutes(int solo);
   // Render every strip's work buffer for the block, then AddStrips adds them.
-  void RenderOneByOne(int solo);
-  void RenderSideBySide(int solo);
+  void RenderOneByOne();
   void AddStrips(int16_t* block, int stem);
-  // Renders strips[0..count) as RenderOneByOne does, with `batch`.
-  void RenderStrips(const int* strips, int count, CFilterBatch& batch);
+  // Renders the strips on the pool and adds each to `block` as soon as it
+  // and the strips before it are done.
+  void RenderSideBySide(int16_t* block, int stem);
+  // Renders strips[0..count) as RenderOneByOne does, with `batch`; `timed`
+  // measures what each strip cost and marks each one done.
+  void RenderStrips(const int* strips, int count, CFilterBatch& batch, bool timed);
   static void RenderGroupJob(void* engine, int item);
   bool OpenDevice();
   void QueueFirstPass();
@@ -162,11 +167,14 @@ private:
   std::atomic<double> m_MixingTime{0.0};
   std::atomic<SequencerTick> m_Tick{nullptr};
   std::atomic<void*> m_TickContext{nullptr};
-  // Side-by-side mixing: the strips of each job item in channel order (item 0
-  // those that share state), each item's filter batch, and what each strip made.
+  // Side-by-side mixing: the strips of each job item, each item's filter
+  // batch, and what each strip made.
   CMixWorkers* m_Workers = nullptr;
-  int m_GroupStrips[kMaxChannels + 1][kMaxChannels] = {};
-  int m_GroupCount[kMaxChannels + 1] = {};
+  CStripGroups m_Groups;
+  bool m_Shares[kMaxChannels] = {};
+  // The side-by-side mixes' count, and the last in which each strip was done.
+  uint32_t m_MixNumber = 0;
+  std::atomic<uint32_t> m_StripDone[kMaxChannels] = {};
   // Made by Start (a hundred kilobytes each); without them every strip
   // renders whole.
   CFilterBatch* m_Batches = nullptr;

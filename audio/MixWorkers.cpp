@@ -4,9 +4,15 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+// Under the race checker every poll is slow and the threads outnumber the
+// processors: a helper sleeps at once rather than crowd out the ones at work.
+constexpr int kPolls = 0;
+#else
 // Polls before a helper sleeps: a few hundred microseconds, longer than the
 // gap between the blocks of a render.
 constexpr int kPolls = 10000;
+#endif
 // Polls while the last items finish before the caller yields its processor.
 constexpr int kWaitSpins = 200;
 
@@ -18,7 +24,17 @@ inline void Pause() {
 #endif
 }
 
+uint32_t NumberOf(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+int ItemsOf(uint64_t word) { return static_cast<int>(word & 0xFFFFFFFFu); }
+
 }  // namespace
+
+void CMixWorkers::Backoff(int step) {
+  if (step < kWaitSpins)
+    Pause();
+  else
+    std::this_thread::yield();
+}
 
 int CMixWorkers::Processors() {
   const unsigned n = std::thread::hardware_concurrency();
@@ -31,7 +47,7 @@ bool CMixWorkers::Start(int threads) {
   const int count = std::clamp(threads, 1, kMaxThreads) - 1;
   for (int i = 0; i < count; ++i) {
     try {
-      m_Threads[i] = std::thread(&CMixWorkers::WorkerLoop, this);
+      m_Threads[i] = std::thread(&CMixWorkers::WorkerLoop, this, i + 1);
     } catch (...) {
       Stop();
       return false;
@@ -51,22 +67,34 @@ void CMixWorkers::Stop() {
   m_Count = 0;
 }
 
-void CMixWorkers::TakeItems(uint32_t number) {
-  uint64_t claim = m_Claim.load(std::memory_order_acquire);
-  for (;;) {
-    const int items = static_cast<int>((claim >> 16) & 0xFFFF);
-    const int next = static_cast<int>(claim & 0xFFFF);
-    if (static_cast<uint32_t>(claim >> 32) != number || next >= items) return;
-    if (!m_Claim.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire))
-      continue;
+bool CMixWorkers::Claim(int item, uint32_t number) {
+  std::atomic<uint32_t>& taken = m_Taken[item].taken;
+  uint32_t last = taken.load(std::memory_order_relaxed);
+  // Job numbers only grow (wrapping after billions of blocks), so "older
+  // than this job" is a signed difference.
+  while (static_cast<int32_t>(last - number) < 0)
+    if (taken.compare_exchange_weak(last, number, std::memory_order_acq_rel, std::memory_order_relaxed)) return true;
+  return false;
+}
+
+void CMixWorkers::TakeItems(uint64_t word, int index) {
+  const uint32_t number = NumberOf(word);
+  const int items = ItemsOf(word);
+  const int threads = Threads();
+  auto run = [&](int item) {
+    if (!Claim(item, number)) return;
     // The job cannot change while one of its items is unfinished.
-    m_Job(m_Context, next);
+    m_Job(m_Context, item);
     m_Pending.fetch_sub(1, std::memory_order_acq_rel);
-    claim = m_Claim.load(std::memory_order_acquire);
+  };
+  for (int item = index; item < items; item += threads) run(item);
+  for (int k = 1; k < items; ++k) {
+    const int item = (index + k) % items;
+    if (item % threads != index) run(item);
   }
 }
 
-void CMixWorkers::Run(Job job, void* context, int items) {
+void CMixWorkers::Begin(Job job, void* context, int items) {
   items = std::min(items, kMaxItems);
   if (items <= 0) return;
   if (m_Count == 0) {
@@ -77,47 +105,43 @@ void CMixWorkers::Run(Job job, void* context, int items) {
   // while these change.
   m_Job = job;
   m_Context = context;
-  const uint32_t number = ++m_Number;
+  const uint64_t word = JobWord(++m_Number, items);
   m_Pending.store(items, std::memory_order_relaxed);
-  m_Claim.store(Claim(number, items, 0), std::memory_order_seq_cst);
+  m_Word.store(word, std::memory_order_seq_cst);
   // Only as many sleepers as there are items for are woken.
   const int sleepers = m_Sleepers.load(std::memory_order_seq_cst);
   if (sleepers > 0) {
     { std::lock_guard<std::mutex> guard(m_Mutex); }
     for (int i = std::min(sleepers, items - 1); i > 0; --i) m_Wake.notify_one();
   }
-  TakeItems(number);
-  // A helper still on an item may have lost its processor: after a short
-  // while the wait gives this one up, so that a busy machine runs it sooner.
-  for (int spin = 0; m_Pending.load(std::memory_order_acquire) != 0; ++spin) {
-    if (spin < kWaitSpins)
-      Pause();
-    else
-      std::this_thread::yield();
-  }
+  TakeItems(word, 0);
 }
 
-void CMixWorkers::WorkerLoop() {
-  uint32_t seen = static_cast<uint32_t>(m_Claim.load(std::memory_order_acquire) >> 32);
+void CMixWorkers::End() {
+  // A helper still on an item may have lost its processor.
+  for (int step = 0; m_Pending.load(std::memory_order_acquire) != 0; ++step) Backoff(step);
+}
+
+void CMixWorkers::WorkerLoop(int index) {
+  uint32_t seen = NumberOf(m_Word.load(std::memory_order_acquire));
   for (;;) {
-    uint32_t number = seen;
-    for (int poll = 0; poll < kPolls && number == seen; ++poll) {
+    uint64_t word = m_Word.load(std::memory_order_acquire);
+    for (int poll = 0; poll < kPolls && NumberOf(word) == seen; ++poll) {
       if (poll % 64 == 63)
         std::this_thread::yield();  // a busy machine may want the processor back
       else
         Pause();
-      number = static_cast<uint32_t>(m_Claim.load(std::memory_order_acquire) >> 32);
+      word = m_Word.load(std::memory_order_acquire);
     }
-    if (number == seen) {
+    if (NumberOf(word) == seen) {
       std::unique_lock<std::mutex> lock(m_Mutex);
       m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
-      while ((number = static_cast<uint32_t>(m_Claim.load(std::memory_order_seq_cst) >> 32)) == seen &&
-             !m_Quit.load(std::memory_order_seq_cst))
+      while (NumberOf(word = m_Word.load(std::memory_order_seq_cst)) == seen && !m_Quit.load(std::memory_order_seq_cst))
         m_Wake.wait(lock);
       m_Sleepers.fetch_sub(1, std::memory_order_relaxed);
     }
     if (m_Quit.load(std::memory_order_acquire)) return;
-    TakeItems(number);
-    seen = number;
+    TakeItems(word, index);
+    seen = NumberOf(word);
   }
 }

@@ -7,16 +7,20 @@
 
 // A fixed pool of threads that help the thread running a job with its items:
 // an offline render uses it to render the channel strips of a block side by
-// side. The threads are made by Start; running a job allocates nothing. The
-// calling thread takes items too and the job ends when every item is done,
-// so a helper that the system has not scheduled never holds a block up.
-// Between jobs a helper polls briefly (the next block usually follows at
+// side. The threads are made by Start; running a job allocates nothing.
+//
+// Thread t (the caller is 0, the helpers 1..) takes items t, t + Threads(),
+// ... first, so that from block to block the same strips run on the same
+// processor and find their state in its cache; then it takes whatever is
+// left. The calling thread takes items too and the job ends when every item
+// is done, so a helper that the system has not scheduled never holds a block
+// up. Between jobs a helper polls briefly (the next block usually follows at
 // once) and then sleeps. Not for the live studio, which keeps its one mixing
 // thread.
 class CMixWorkers {
 public:
   static constexpr int kMaxThreads = 16;
-  static constexpr int kMaxItems = 0xFFFF;
+  static constexpr int kMaxItems = 128;
   using Job = void (*)(void* context, int item);
 
   CMixWorkers() = default;
@@ -34,31 +38,51 @@ public:
   // Calls job(context, item) once for every item in [0, items) (at most
   // kMaxItems), spread over the pool and the calling thread, and returns when
   // all have returned. One job at a time, always from the same thread.
-  void Run(Job job, void* context, int items);
+  void Run(Job job, void* context, int items) {
+    Begin(job, context, items);
+    End();
+  }
+  // Run in two halves: Begin hands the job out and returns once the calling
+  // thread has run its share and every item has been taken, so that it can
+  // use the results of the items that are done (the job's own flags tell it
+  // which) while the others finish; End waits for the rest. Every Begin is
+  // followed by an End before the next.
+  void Begin(Job job, void* context, int items);
+  void End();
+
+  // One step of a wait for another thread of the pool: spins for the first
+  // steps, then gives the processor up, so that a busy machine runs the
+  // thread waited for sooner.
+  static void Backoff(int step);
 
   // The number of processors this machine offers, at least 1.
   static int Processors();
 
 private:
-  // The job's claim word: its number in the high 32 bits, the item count and
-  // the next item to take in 16 bits each. A helper takes an item only with
-  // the number it saw, so one that wakes late cannot take from a later job.
-  static uint64_t Claim(uint32_t job, int items, int next) {
-    return (uint64_t{job} << 32) | (static_cast<uint64_t>(items) << 16) | static_cast<uint64_t>(next);
-  }
-  void WorkerLoop();
-  // Takes and runs items of job `number` until none is left.
-  void TakeItems(uint32_t number);
+  // The job word: the job's number in the high 32 bits, its item count below.
+  static uint64_t JobWord(uint32_t number, int items) { return (uint64_t{number} << 32) | static_cast<uint32_t>(items); }
+  void WorkerLoop(int index);
+  // Runs the items of job `word` that thread `index` can still claim.
+  void TakeItems(uint64_t word, int index);
+  // True when this thread claimed `item` for job `number`: each item holds
+  // the number of the last job that took it, and a helper that woke late
+  // (with an older number) can never take an item of a later job.
+  bool Claim(int item, uint32_t number);
+
+  struct alignas(64) ItemFlag {
+    std::atomic<uint32_t> taken{0};
+  };
 
   std::thread m_Threads[kMaxThreads];
   int m_Count = 0;  // helpers made
-  std::atomic<uint64_t> m_Claim{0};
-  std::atomic<int> m_Pending{0};  // items of the current job not yet finished
+  alignas(64) std::atomic<uint64_t> m_Word{0};
+  alignas(64) std::atomic<int> m_Pending{0};  // items of the current job not yet finished
   std::atomic<int> m_Sleepers{0};
   std::atomic<bool> m_Quit{false};
   uint32_t m_Number = 0;  // the current job's
   Job m_Job = nullptr;
   void* m_Context = nullptr;
+  ItemFlag m_Taken[kMaxItems];
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
 };

@@ -20,6 +20,8 @@ public:
   bool Add(int slot, const ResonantFilterLane& lane, int samples);
   // Runs every lane added.
   void Run();
+  // Lanes added in `slot` since the last Reset.
+  int Lanes(int slot) const { return slot >= 0 && slot < kSlots ? m_Used[slot] : 0; }
 
   static constexpr int kVectorLanes = 8;   // 64-bit lanes of a 512-bit vector
   static constexpr int kVectors = 4;       // vectors one pass keeps in flight

@@ -1,0 +1,51 @@
+#include "audio/StripGroups.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kSmoothing = 3;  // each block moves the estimate by 1/8 of the difference
+// Added to every estimate, so that strips never measured still spread out.
+constexpr int64_t kFloorNs = 100;
+}  // namespace
+
+void CStripGroups::Measure(int strip, int64_t nanoseconds) {
+  if (strip < 0 || strip >= kMaxStrips) return;
+  m_Cost[strip] += (nanoseconds - m_Cost[strip]) / (1 << kSmoothing);
+}
+
+bool CStripGroups::Stale(const bool* shares, int strips, int groups) const {
+  if (m_Groups != std::clamp(groups, 1, kMaxStrips) || m_Count != strips || m_Blocks >= kPlanBlocks) return true;
+  for (int j = 0; j < strips; ++j)
+    if (shares[j] != m_Shares[j]) return true;
+  return false;
+}
+
+// Longest first, each to the group that costs least so far.
+void CStripGroups::Plan(const bool* shares, int strips, int groups) {
+  strips = std::clamp(strips, 0, kMaxStrips);
+  m_Groups = std::clamp(groups, 1, kMaxStrips);
+  m_Count = strips;
+  m_Blocks = 0;
+  int64_t load[kMaxStrips] = {};
+  int order[kMaxStrips];
+  int own = 0;
+  int group[kMaxStrips];
+  for (int j = 0; j < strips; ++j) {
+    m_Shares[j] = shares[j];
+    if (shares[j]) {
+      group[j] = 0;
+      load[0] += m_Cost[j] + kFloorNs;
+    } else {
+      order[own++] = j;
+    }
+  }
+  std::stable_sort(order, order + own, [this](int a, int b) { return m_Cost[a] > m_Cost[b]; });
+  for (int k = 0; k < own; ++k) {
+    const int j = order[k];
+    const int g = static_cast<int>(std::min_element(load, load + m_Groups) - load);
+    group[j] = g;
+    load[g] += m_Cost[j] + kFloorNs;
+  }
+  std::fill(m_Size, m_Size + kMaxStrips, 0);
+  for (int j = 0; j < strips; ++j) m_Strips[group[j]][m_Size[group[j]]++] = j;
+}
