@@ -51,4 +51,39 @@ TEST(PhaserTest, SettersClampAndTheBodyKeepsItsOrder) {
   EXPECT_EQ(saved.Contents(), Body().I32(64).I32(64).I32(10).bytes());
 }
 
+// Whole blocks give what sample after sample gives, where the chain stays in
+// range and where it is driven to its clamps (full feedback on full-scale
+// input), and across a block that starts quiet and ends clipped.
+TEST(PhaserTest, BlocksMatchSampleAfterSample) {
+  const auto tone = [](size_t length, int32_t quiet, int32_t loud, size_t loudFrom) {
+    std::vector<int32_t> samples(length);
+    for (size_t i = 0; i < length; ++i) samples[i] = (i % 37 < 18 ? 1 : -1) * (i < loudFrom ? quiet : loud);
+    return samples;
+  };
+  const struct {
+    const char* what;
+    int feedback;
+    std::vector<int32_t> input;
+  } cases[] = {
+      {"in range", 48, tone(3000, 8000000, 8000000, 0)},
+      {"clamped", 64, tone(3000, 2000000000, 2000000000, 0)},
+      {"quiet, then clamped", 64, tone(3000, 5000, 2000000000, 1700)},
+  };
+  for (const auto& c : cases) {
+    for (int rate : {44100, 22050}) {
+      CPhaser block, single;
+      ASSERT_TRUE(block.SetSampleRate(rate));
+      ASSERT_TRUE(single.SetSampleRate(rate));
+      block.SetFeedback(c.feedback);
+      single.SetFeedback(c.feedback);
+      std::vector<int32_t> blocked = c.input;
+      for (size_t done = 0; done < blocked.size(); done += 178)
+        block.ProcessBlock(blocked.data() + done, static_cast<unsigned>(std::min<size_t>(178, blocked.size() - done)), 64);
+      std::vector<int32_t> sampled;
+      for (int32_t x : c.input) sampled.push_back(single.ProcessSample(x));
+      EXPECT_EQ(blocked, sampled) << c.what << " at " << rate;
+    }
+  }
+}
+
 }  // namespace
