@@ -69,7 +69,10 @@ bool CSongSetAside::Take() {
   NotePlayState();
   m_Studio.m_TransportCommands.StopAndSilence();
   std::memcpy(m_SongPath, g_SongPath, kMaxPath);
-  if (!WriteSong()) return false;
+  if (!WriteSong()) {
+    if (m_State.playing) m_Studio.m_TransportCommands.StartOrStop();
+    return false;
+  }
   midi.ClearAll();
   // The mixing thread must not go on playing the song's events.
   RebuildPlayList();

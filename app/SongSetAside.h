@@ -20,7 +20,7 @@ public:
   CSongSetAside& operator=(const CSongSetAside&) = delete;
 
   // Stops playback, writes the song aside and stops the engine; false (and
-  // nothing changed but playback) when the song cannot be written.
+  // the song playing on as before) when the song cannot be written.
   bool Take();
   // Starts the engine again and loads the song back; false when it does not
   // load (the file is then kept and File() names it).

@@ -15,6 +15,7 @@
 #include "app/RenderCommand.h"
 #include "app/Studio.h"
 #include "audio/AudioEngine.h"
+#include "platform/AtomicFile.h"
 #include "platform/InputMessages.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Sequencer.h"
@@ -190,5 +191,18 @@ TEST_F(StudioExport, EscCancelsAndAFailureSaysSoBothLeavingNoFileAndTheSong) {
   EXPECT_FALSE(studio.OnStudio([&] { return g_Studio.m_FilePages.Exports().WriteWav(missing); }));
   EXPECT_EQ(Status(studio), "Export Error");
   EXPECT_EQ(SongBytes(studio), song);
+
+  // A song that cannot be set aside is not taken out, and plays on.
+  studio.Key(VK_SPACE);
+  const std::string mine = m_Songs + "/mine.wav";
+  EXPECT_FALSE(studio.OnStudio([&] {
+    CAtomicFile::FailWritesAfterForTesting(100);
+    const bool written = g_Studio.m_FilePages.Exports().WriteWav(mine);
+    CAtomicFile::FailWritesAfterForTesting(-1);
+    return written;
+  }));
+  EXPECT_EQ(Status(studio), "Export Error");
+  EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING);
+  studio.Key(VK_SPACE);
   EXPECT_EQ(WavFiles(m_Songs), std::vector<std::string>());
 }
