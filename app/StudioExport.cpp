@@ -14,6 +14,7 @@
 #include "sequencer/SongMidiExport.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
+#include "ui/FilePath.h"
 #include "ui/ProgressPopup.h"
 #include "ui/SaveFileDialog.h"
 
@@ -57,20 +58,11 @@ void ProgressLink<CStemExport>::Attach() {
   work.SetProgress(&Stems, this);
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 }  // namespace
 
 bool CStudioExport::ChooseName(const char* title, const char* ext, std::string* path) {
   std::string song = g_SongPath[0] ? g_SongPath : std::string(g_ProgramDir) + "/songs/noname.song";
-  std::string suggested = FolderOf(song) + "/" + SongTitle(song) + ext;
+  const std::string suggested = JoinPath(FolderOf(song), SongTitle(song) + ext);
   char chosen[kMaxPath] = {};
   if (suggested.size() < sizeof chosen) std::memcpy(chosen, suggested.c_str(), suggested.size() + 1);
   const char* filter = std::strcmp(ext, ".mid") == 0 ? kMidiFilter : kWavFilter;
