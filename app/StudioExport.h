@@ -3,7 +3,6 @@
 
 #include "app/SongRenderer.h"
 
-class CProgressPopup;
 class CStudio;
 
 // The export buttons of the file screen's save view: the open song as a

@@ -39,7 +39,14 @@ void CStripGroups::Plan(const bool* shares, int strips, int groups) {
       order[own++] = j;
     }
   }
-  std::stable_sort(order, order + own, [this](int a, int b) { return m_Cost[a] > m_Cost[b]; });
+  // Costliest first, equal costs in channel order. By insertion: this runs on
+  // the mixing thread, where std::stable_sort may allocate its buffer.
+  for (int k = 1; k < own; ++k) {
+    const int j = order[k];
+    int at = k;
+    for (; at > 0 && m_Cost[order[at - 1]] < m_Cost[j]; --at) order[at] = order[at - 1];
+    order[at] = j;
+  }
   for (int k = 0; k < own; ++k) {
     const int j = order[k];
     const int g = static_cast<int>(std::min_element(load, load + m_Groups) - load);
