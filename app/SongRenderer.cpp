@@ -204,14 +204,20 @@ void CSongRenderer::OnTick() {
   // for a long while, mixing blocks nobody keeps. Once the output is
   // complete, each block waits a little first and leaves the lock free.
   if (m_Finished.load(std::memory_order_acquire)) {
+    g_Engine.SetBatching(false);  // leaves the lock to the teardown
     SleepMs(kPollMs);
     return;
   }
   const int tick = m_Ticks.load(std::memory_order_relaxed) + 1;
   m_Ticks.store(tick, std::memory_order_release);
   // The song was put in place under the audio lock before the first mix, so
-  // by now it waits to be played, as after the start key.
-  if (tick == kPlayTick && m_Armed.load(std::memory_order_acquire)) g_Transport.Play();
+  // by now it waits to be played, as after the start key. From here on the
+  // main thread leaves the lock alone until the output is complete, so a
+  // render on several threads mixes its blocks in batches.
+  if (tick == kPlayTick && m_Armed.load(std::memory_order_acquire)) {
+    g_Engine.SetBatching(true);
+    g_Transport.Play();
+  }
   const bool wasPlaying = g_Transport.GetState() == TRANSPORT_PLAYING;
   CSequencer::TickHook(&g_Sequencer);
   if (wasPlaying && g_Transport.GetState() != TRANSPORT_PLAYING && m_EndTick.load(std::memory_order_relaxed) == 0)

@@ -9,6 +9,7 @@
 #include "audio/AudioLock.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/CriticalSection.h"
 #include "ui/Widget.h"
 
 CAudioEngine g_Engine;
@@ -86,6 +87,13 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
     return false;
   }
   std::memset(m_BlockMemory, 0, m_TotalBytes);
+  if (m_Workers && m_Workers->Threads() > 1) {
+    // Two batches' copies of every strip; without them the render mixes block by block.
+    const size_t samples = 2 * size_t{MixBatch::kMaxStrips} * MixBatch::kMaxBlocks * m_FramesPerBlock;
+    m_BatchMemory = static_cast<int32_t*>(std::malloc(samples * sizeof(int32_t)));
+    for (int k = 0; k < 2 && m_BatchMemory; ++k)
+      m_MixBatches[k].work = m_BatchMemory + samples / 2 * static_cast<size_t>(k);
+  }
 
   m_QuitEvent.Reset();
   m_StoppedEvent.Reset();
@@ -122,6 +130,7 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
 bool CAudioEngine::OpenDevice() {
   int devices = WaveOutDeviceCount();
   for (int i = 0; i < devices && !m_Device; ++i) m_Device = WaveOutOpen(i, m_Format, m_Thread.GetId());
+  m_PlaysAtOnce = SelectedWaveOutBackend() == WaveOutBackend::NullVirtual;
   return m_Device != nullptr;
 }
 
@@ -156,6 +165,9 @@ void CAudioEngine::ReleaseStartResources() {
   std::free(m_BlockMemory);
   m_BlockMemory = nullptr;
   m_CurrentBlock = nullptr;
+  std::free(m_BatchMemory);
+  m_BatchMemory = nullptr;
+  for (MixBatch& batch : m_MixBatches) batch.work = nullptr;
 }
 
 bool CAudioEngine::Stop() {
@@ -197,18 +209,25 @@ void CAudioEngine::RunMixingLoop() {
       // queue empty, so the request to end is checked between messages too.
     } while (!m_Quitting.load(std::memory_order_relaxed) && PeekThreadMessage(&message));
   }
+  SetBatching(false);
   m_StoppedEvent.Set();
 }
 
 void CAudioEngine::Refill(WaveHeader* header) {
+  if (m_Batching) return QueueForBatch(header);
   m_CurrentBlock = reinterpret_cast<int16_t*>(header->data);
   g_AudioLock.Enter();
   Mix(m_CurrentBlock);
   g_AudioLock.Leave();
+  Requeue(header);
+}
+
+void CAudioEngine::Requeue(WaveHeader* header) {
+  char* data = header->data;
   m_Device->Unprepare(header);
   *header = WaveHeader{};
   header->bufferLength = m_BlockBytes;
-  header->data = reinterpret_cast<char*>(m_CurrentBlock);
+  header->data = data;
   m_Device->Prepare(header);
   m_Device->Write(header);
 }
@@ -243,7 +262,7 @@ void CAudioEngine::Mix(int16_t* block) {
 
 // Solo decides for this block only; the strips' own mute flags stay the user's.
 void CAudioEngine::DecideMutes(int solo) {
-  for (int j = 0; j < m_ChannelCount; ++j) m_Muted[j] = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+  for (int j = 0; j < m_ChannelCount; ++j) m_Flags[j].muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
 }
 
 // Every strip's instrument makes its block up to the voice filters, the
@@ -259,7 +278,7 @@ void CAudioEngine::RenderStrips(const int* strips, int count, CFilterBatch& batc
   if (timed) QueryPerformanceCounter(&before);
   for (int k = 0; k < count; ++k) {
     const int j = strips[k];
-    m_Produced[j] = m_Strips[j].BeginWork(m_FramesPerBlock, m_Muted[j], batch, j);
+    m_Flags[j].produced = m_Strips[j].BeginWork(m_FramesPerBlock, m_Flags[j].muted, batch, j);
     if (timed && QueryPerformanceCounter(&after)) cost[k] = after - std::exchange(before, after);
   }
   batch.Run();
@@ -273,11 +292,11 @@ void CAudioEngine::RenderStrips(const int* strips, int count, CFilterBatch& batc
   }
   for (int k = 0; k < count; ++k) {
     const int j = strips[k];
-    if (m_Produced[j]) m_Strips[j].FinishWork(m_FramesPerBlock);
+    if (m_Flags[j].produced) m_Strips[j].FinishWork(m_FramesPerBlock);
     if (!timed) continue;
     QueryPerformanceCounter(&after);
     m_Groups.Measure(j, cost[k] + after - std::exchange(before, after));
-    m_StripDone[j].store(m_MixNumber, std::memory_order_release);
+    m_Flags[j].done.store(m_MixNumber, std::memory_order_release);
   }
 }
 
@@ -291,7 +310,7 @@ void CAudioEngine::RenderOneByOne() {
 // rendered all the same.
 void CAudioEngine::AddStrips(int16_t* block, int stem) {
   for (int j = 0; j < m_ChannelCount; ++j)
-    if (m_Produced[j] && (stem < 0 || j == stem)) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
+    if (m_Flags[j].produced && (stem < 0 || j == stem)) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
 }
 
 // The same with the strips in groups on the pool's threads, one group a job
@@ -307,8 +326,8 @@ void CAudioEngine::RenderSideBySide(int16_t* block, int stem) {
   const uint32_t number = ++m_MixNumber;
   m_Workers->Begin(&RenderGroupJob, this, m_Groups.Groups());
   for (int j = 0; j < m_ChannelCount; ++j) {
-    for (int step = 0; m_StripDone[j].load(std::memory_order_acquire) != number; ++step) CMixWorkers::Backoff(step);
-    if (m_Produced[j] && (stem < 0 || j == stem)) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
+    for (int step = 0; m_Flags[j].done.load(std::memory_order_acquire) != number; ++step) CMixWorkers::Backoff(step);
+    if (m_Flags[j].produced && (stem < 0 || j == stem)) m_Strips[j].MixWork(block, m_FramesPerBlock, m_Stereo);
   }
   m_Workers->End();
 }
@@ -413,11 +432,28 @@ bool CAudioEngine::GetMute(int channel) {
 
 void CAudioEngine::MetronomeClick(bool accent) {
   if (!IsMetronomeOn()) return;
+  if (m_Batching) {
+    BlockCommand click;
+    click.kind = BlockCommand::kClick;
+    click.channel = BlockCommand::kNoChannel;
+    click.note = accent ? 1 : 0;
+    return Defer(click);
+  }
   CLockHolder lock;  // the click state is also read by the mix
   m_Metronome.Trigger(accent);
 }
 
 void CAudioEngine::NotifyEffects(int value) {
+  if (m_Batching) {
+    BlockCommand notify;
+    notify.kind = BlockCommand::kNotifyEffects;
+    notify.param = value;
+    for (int j = 0; j < m_ChannelCount; ++j) {
+      notify.channel = static_cast<uint8_t>(j);
+      Defer(notify);
+    }
+    return;
+  }
   CLockHolder lock;  // the slots change under the lock
   CWidget notification(kNotifyId, static_cast<uint16_t>(value), 0.0f);
   for (int j = 0; j < m_ChannelCount; ++j)
@@ -468,4 +504,177 @@ bool CAudioEngine::LoadMixer(FILE* file) {
     if (!(strip ? strip : &standIn)->LoadStrip(file)) return false;
   }
   return true;
+}
+
+// ------------------------------------------------------------- batching
+
+void CAudioEngine::SetBatching(bool on) {
+  if (on == m_Batching) return;
+  if (!on) {
+    FlushBatches();
+    m_Batching = false;
+    g_AudioLock.Leave();
+    return;
+  }
+  if (!m_PlaysAtOnce || !m_Workers || m_Workers->Threads() < 2 || !m_Batches || !m_BatchMemory) return;
+  g_AudioLock.Enter();
+  for (MixBatch& batch : m_MixBatches) batch.Reset();
+  m_Taking = 0;
+  m_OnPool = nullptr;
+  m_Batching = true;
+}
+
+void CAudioEngine::Defer(const BlockCommand& command) {
+  MixBatch& batch = m_MixBatches[m_Taking];
+  if (batch.commands.Add(batch.blocks, command)) return;
+  // No room: the blocks taken so far render now, and this block's earlier
+  // commands are done at once, so the order holds; the batch starts afresh.
+  FlushBatches();
+  batch.commands.Add(0, command);
+}
+
+// The block goes back to the device unmixed: it plays 31 writes later, and
+// by then its batch has been added up (see kBatchBlocks).
+void CAudioEngine::QueueForBatch(WaveHeader* header) {
+  MixBatch& batch = m_MixBatches[m_Taking];
+  batch.headers[batch.blocks++] = header;
+  Requeue(header);
+  if (batch.blocks == kBatchBlocks) CycleBatches();
+}
+
+// The pool starts on the batch taken before this thread adds up the one it
+// has just rendered.
+void CAudioEngine::CycleBatches() {
+  MixBatch* rendered = m_OnPool;
+  if (rendered) m_Workers->End();
+  LaunchBatch(m_MixBatches[m_Taking]);
+  if (rendered) AddUpBatch(*rendered);
+  m_Taking ^= 1;
+  m_MixBatches[m_Taking].Reset();
+}
+
+void CAudioEngine::LaunchBatch(MixBatch& batch) {
+  batch.solo = GetSolo();
+  batch.stem = GetStemChannel();
+  // A controller value may change what a strip shares (a synthesizer's
+  // noise, say): such a strip keeps to the ordered group for the batch.
+  const uint32_t controlled = batch.commands.Controlled();
+  for (int j = 0; j < m_ChannelCount; ++j) m_Shares[j] = m_Strips[j].SharesState() || ((controlled >> j) & 1u);
+  // This thread takes the ticks meanwhile: the groups are the helpers'.
+  const int groups = m_Workers->Threads() - 1;
+  if (m_Groups.Stale(m_Shares, m_ChannelCount, groups)) m_Groups.Plan(m_Shares, m_ChannelCount, groups);
+  m_Groups.Used();
+  m_OnPool = &batch;
+  m_Workers->Post(&RenderBatchJob, this, m_Groups.Groups());
+}
+
+void CAudioEngine::LandBatch() {
+  if (!m_OnPool) return;
+  m_Workers->End();
+  AddUpBatch(*m_OnPool);
+  m_OnPool = nullptr;
+}
+
+void CAudioEngine::FlushBatches() {
+  LandBatch();
+  MixBatch& batch = m_MixBatches[m_Taking];
+  if (batch.blocks > 0) {
+    LaunchBatch(batch);
+    LandBatch();
+  }
+  // What the block whose tick runs was told so far.
+  for (const BlockCommand* c = batch.commands.First(batch.blocks); c != batch.commands.Last(batch.blocks); ++c)
+    RunCommand(*c);
+  batch.Reset();
+}
+
+void CAudioEngine::RenderBatchJob(void* context, int item) {
+  auto* self = static_cast<CAudioEngine*>(context);
+  self->RenderBatchGroup(*self->m_OnPool, item);
+}
+
+// Block after block, as the mixing thread would: the block's commands, the
+// mutes, the strips; then a copy of each strip's block with its gain and pan.
+void CAudioEngine::RenderBatchGroup(MixBatch& batch, int group) {
+  CBorrowedLock borrowed(g_AudioLock);  // the mixing thread holds it until the batch is done
+  const int* strips = m_Groups.Strips(group);
+  const int count = m_Groups.Size(group);
+  uint32_t mask = 0;
+  for (int k = 0; k < count; ++k) mask |= 1u << strips[k];
+  for (int b = 0; b < batch.blocks; ++b) {
+    RunCommands(batch, b, mask);
+    for (int k = 0; k < count; ++k) {
+      const int j = strips[k];
+      m_Flags[j].muted = batch.solo != 0 ? j != batch.solo - 1 : m_Strips[j].GetMute();
+    }
+    RenderStrips(strips, count, m_Batches[group], true);
+    for (int k = 0; k < count; ++k) {
+      const int j = strips[k];
+      MixBatch::StripBlocks& kept = batch.strips[j];
+      kept.produced[b] = m_Flags[j].produced;
+      if (!m_Flags[j].produced) continue;
+      kept.gain[b] = m_Strips[j].GetGain();
+      kept.pan[b] = m_Strips[j].GetPan();
+      std::memcpy(batch.Work(j, b, m_FramesPerBlock), m_Strips[j].Work(), m_FramesPerBlock * sizeof(int32_t));
+    }
+  }
+}
+
+// As Mix does: the strips in channel order, then the metronome and meters.
+void CAudioEngine::AddUpBatch(MixBatch& batch) {
+  for (int b = 0; b < batch.blocks; ++b) {
+    int16_t* block = reinterpret_cast<int16_t*>(batch.headers[b]->data);
+    std::memset(block, 0, m_BlockBytes);
+    for (int j = 0; j < m_ChannelCount; ++j) {
+      const MixBatch::StripBlocks& kept = batch.strips[j];
+      if (kept.produced[b] && (batch.stem < 0 || j == batch.stem))
+        m_Strips[j].MixCopy(block, batch.Work(j, b, m_FramesPerBlock), m_FramesPerBlock, m_Stereo, kept.gain[b],
+                            kept.pan[b]);
+    }
+    for (const BlockCommand* c = batch.commands.First(b); c != batch.commands.Last(b); ++c)
+      if (c->kind == BlockCommand::kClick) RunCommand(*c);
+    if (IsMetronomeOn() && batch.stem < 0) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
+    UpdateMeters();
+  }
+}
+
+void CAudioEngine::RunCommands(const MixBatch& batch, int block, uint32_t strips) {
+  for (const BlockCommand* c = batch.commands.First(block); c != batch.commands.Last(block); ++c)
+    if (c->channel < kMaxChannels && ((strips >> c->channel) & 1u)) RunCommand(*c);
+}
+
+void CAudioEngine::RunCommand(const BlockCommand& command) {
+  if (command.kind == BlockCommand::kClick) {
+    m_Metronome.Trigger(command.note != 0);
+    return;
+  }
+  CChannelStrip* strip = GetStrip(command.channel);
+  if (!strip) return;
+  CInstrument* instrument = strip->GetInstrument();
+  CWidget control(command.param, CONTROLLER_EVENT, command.value);
+  switch (command.kind) {
+    case BlockCommand::kNoteOn:
+      if (instrument) instrument->NoteOn(command.note, command.param);
+      break;
+    case BlockCommand::kNoteOff:
+      if (instrument) instrument->NoteOff(command.note, command.event);
+      break;
+    case BlockCommand::kAllNotesOff:
+      if (instrument) instrument->AllNotesOff(command.channel);
+      break;
+    case BlockCommand::kControlInstrument:
+      if (instrument) instrument->HandleEvent(&control);
+      break;
+    case BlockCommand::kControlStrip: strip->HandleEvent(&control); break;
+    case BlockCommand::kControlEffect:
+      if (CEffect* effect = strip->GetEffect(command.slot)) effect->HandleEvent(&control);
+      break;
+    case BlockCommand::kNotifyEffects: {
+      CWidget notification(kNotifyId, static_cast<uint16_t>(command.param), 0.0f);
+      for (int slot = 0; slot < CChannelStrip::kSlots; ++slot)
+        if (CEffect* effect = strip->GetEffect(slot)) effect->HandleEvent(&notification);
+      break;
+    }
+    case BlockCommand::kClick: break;
+  }
 }

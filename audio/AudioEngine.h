@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "audio/BlockCommands.h"
 #include "audio/ChannelStrip.h"
 #include "audio/Metronome.h"
+#include "audio/MixBatch.h"
 #include "audio/MixWorkers.h"
 #include "audio/StripGroups.h"
 #include "instruments/FilterBatch.h"
@@ -114,11 +116,46 @@ public:
   // thread. Set while the engine is stopped.
   void SetMixWorkers(CMixWorkers* workers) { m_Workers = workers; }
 
+  // An offline render with a pool of two or more threads, on the device that
+  // plays at once: from the next block on, the strips render kBatchBlocks
+  // blocks at a time on the pool while this thread takes the next batch's
+  // sequencer ticks and adds up the batch before. What the sequencer tells
+  // the channels meanwhile is kept (Defer) and done just before each strip
+  // renders the block it belongs to, so the samples are those of block
+  // after block. The engine holds g_AudioLock while batching (the pool works
+  // under it), so the main thread's changes wait until batching ends. Only
+  // on the mixing thread, in the sequencer tick; off finishes every block
+  // taken. Does nothing without the pool.
+  void SetBatching(bool on);
+  bool IsBatching() const { return m_Batching; }
+  // While batching: what the sequencer tells a channel or the metronome in
+  // the block whose tick runs, to be done just before that block renders.
+  void Defer(const BlockCommand& command);
+  // The device plays a block 31 writes after it was queued, and a batch is
+  // added up once the next has been taken: two batches fit in 31 writes.
+  static constexpr int kBatchBlocks = 15;
+
 private:
   static int MixingThread(void* engine);
   void RunMixingLoop();
   // Mixes into and re-queues a block the device handed back.
   void Refill(WaveHeader* header);
+  // Hands the block back to the device for its next turn.
+  void Requeue(WaveHeader* header);
+  void QueueForBatch(WaveHeader* header);
+  // The batch taken goes to the pool once the one before it is added up.
+  void CycleBatches();
+  void LaunchBatch(MixBatch& batch);
+  // Waits for the batch on the pool and adds it up.
+  void LandBatch();
+  void AddUpBatch(MixBatch& batch);
+  // Renders and adds up every block taken, on return to block-by-block mixing.
+  void FlushBatches();
+  // Block `block`'s commands for the strips of one group, in their order.
+  void RunCommands(const MixBatch& batch, int block, uint32_t strips);
+  void RunCommand(const BlockCommand& command);
+  static void RenderBatchJob(void* engine, int item);
+  void RenderBatchGroup(MixBatch& batch, int group);
   void UpdateMeters();
   void DecideMutes(int solo);
   // Render every strip's work buffer for the block, then AddStrips adds them.
@@ -172,14 +209,26 @@ private:
   CMixWorkers* m_Workers = nullptr;
   CStripGroups m_Groups;
   bool m_Shares[kMaxChannels] = {};
-  // The side-by-side mixes' count, and the last in which each strip was done.
+  // The side-by-side mixes' count.
   uint32_t m_MixNumber = 0;
-  std::atomic<uint32_t> m_StripDone[kMaxChannels] = {};
   // Made by Start (a hundred kilobytes each); without them every strip
   // renders whole.
   CFilterBatch* m_Batches = nullptr;
-  bool m_Muted[kMaxChannels] = {};
-  bool m_Produced[kMaxChannels] = {};
+  // Each strip's own line: the pool's threads write them block after block.
+  struct alignas(64) StripFlags {
+    bool muted = false;
+    bool produced = false;
+    std::atomic<uint32_t> done{0};  // the last side-by-side mix in which the strip was done
+  };
+  StripFlags m_Flags[kMaxChannels];
+  // Batching (mixing thread only): the batch whose ticks are taken, the one
+  // the pool renders, and the strips' copies of both.
+  bool m_PlaysAtOnce = false;  // the device plays each block as it is written
+  bool m_Batching = false;
+  MixBatch m_MixBatches[2];
+  int m_Taking = 0;
+  MixBatch* m_OnPool = nullptr;
+  int32_t* m_BatchMemory = nullptr;
 };
 
 // The program's one audio engine.

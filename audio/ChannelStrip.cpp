@@ -201,11 +201,15 @@ void CChannelStrip::FinishWork(unsigned frames) {
 }
 
 void CChannelStrip::MixWork(int16_t* out, unsigned frames, bool stereo) {
+  MixCopy(out, m_Work, frames, stereo, GetGain(), GetPan());
+}
+
+void CChannelStrip::MixCopy(int16_t* out, const int32_t* work, unsigned frames, bool stereo, int gain, int pan) {
   if (frames > m_WorkFrames) frames = m_WorkFrames;
   if (stereo)
-    MixStereo(out, frames);
+    MixStereo(out, work, frames, gain, pan);
   else
-    MixMono(out, frames);
+    MixMono(out, work, frames, gain);
 }
 
 bool CChannelStrip::SharesState() const {
@@ -224,11 +228,10 @@ void CChannelStrip::RunEffects(unsigned frames) {
 }
 
 // Mono measures the peak before the gain.
-void CChannelStrip::MixMono(int16_t* out, unsigned frames) {
-  const int64_t gain = GetGain();
+void CChannelStrip::MixMono(int16_t* out, const int32_t* work, unsigned frames, int64_t gain) {
   int32_t peak = 0;
   for (unsigned i = 0; i < frames; ++i) {
-    int32_t s = m_Work[i];
+    int32_t s = work[i];
     if (s == 0) continue;
     if (s > peak) peak = s;
     out[i] = Saturate(out[i] + ((s * gain) >> 6));
@@ -329,13 +332,11 @@ __attribute__((target("avx2"))) int32_t MixStereoNarrow(int16_t* out, const int3
 // and cannot raise the peak, so the loops run without a branch per sample.
 // Most blocks are far from overflowing 32 bits and take the narrow loops;
 // the 64-bit loops stay for the rest.
-void CChannelStrip::MixStereo(int16_t* out, unsigned frames) {
-  const int64_t gain = GetGain();
-  const int64_t pan = GetPan();
+void CChannelStrip::MixStereo(int16_t* out, const int32_t* work, unsigned frames, int64_t gain, int64_t pan) {
 #ifdef QUAVRION_NARROW_MIX
-  if (HasNarrowMix() && FitsNarrow(m_Work, frames)) {
+  if (HasNarrowMix() && FitsNarrow(work, frames)) {
     const bool centre = pan == kCentrePan;
-    const int32_t peak = MixStereoNarrow(out, m_Work, frames, static_cast<int32_t>(gain),
+    const int32_t peak = MixStereoNarrow(out, work, frames, static_cast<int32_t>(gain),
                                          static_cast<int32_t>(kPanMax - pan), static_cast<int32_t>(pan), centre);
     m_Peak.store(peak, std::memory_order_relaxed);
     return;
@@ -344,7 +345,7 @@ void CChannelStrip::MixStereo(int16_t* out, unsigned frames) {
   int64_t peak = 0;
   if (pan == kCentrePan) {
     for (unsigned i = 0; i < frames; ++i) {
-      const int64_t v = (m_Work[i] * gain) >> 6;
+      const int64_t v = (work[i] * gain) >> 6;
       peak = v > peak ? v : peak;
       int16_t* frame = out + 2 * i;
       frame[0] = Saturate(frame[0] + (v >> 1));
@@ -353,7 +354,7 @@ void CChannelStrip::MixStereo(int16_t* out, unsigned frames) {
   } else {
     const int64_t left = kPanMax - pan;
     for (unsigned i = 0; i < frames; ++i) {
-      const int64_t v = (m_Work[i] * gain) >> 6;
+      const int64_t v = (work[i] * gain) >> 6;
       peak = v > peak ? v : peak;
       int16_t* frame = out + 2 * i;
       frame[0] = Saturate(frame[0] + ((left * v) >> 8));

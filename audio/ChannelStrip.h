@@ -89,6 +89,10 @@ public:
   // in channel order (the saturation makes the order matter).
   bool RenderWork(unsigned frames, bool muted);
   void MixWork(int16_t* out, unsigned frames, bool stereo);
+  // The block just rendered, and the same addition from a copy of it made
+  // earlier, with the gain and pan the strip had then.
+  const int32_t* Work() const { return m_Work; }
+  void MixCopy(int16_t* out, const int32_t* work, unsigned frames, bool stereo, int gain, int pan);
   // RenderWork in two halves around the block's shared filter pass (see
   // CFilterBatch; this strip adds its filters in `slot`): BeginWork is true
   // when the strip will have sound, and then FinishWork completes it.
@@ -119,8 +123,8 @@ private:
   void RecomputeGain();
   // Runs the enabled effects of the slots in order over the work buffer.
   void RunEffects(unsigned frames);
-  void MixMono(int16_t* out, unsigned frames);
-  void MixStereo(int16_t* out, unsigned frames);
+  void MixMono(int16_t* out, const int32_t* work, unsigned frames, int64_t gain);
+  void MixStereo(int16_t* out, const int32_t* work, unsigned frames, int64_t gain, int64_t pan);
 
   ParamDesc m_Page[kPageSize];
   // Each strip's own: a shown page keeps its title while other strips' pages

@@ -25,7 +25,7 @@ inline void Pause() {
 }
 
 uint32_t NumberOf(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
-int ItemsOf(uint64_t word) { return static_cast<int>(word & 0xFFFFFFFFu); }
+int ItemsOf(uint64_t word) { return static_cast<int>(word & 0x7FFFFFFFu); }
 
 }  // namespace
 
@@ -80,7 +80,12 @@ bool CMixWorkers::Claim(int item, uint32_t number) {
 void CMixWorkers::TakeItems(uint64_t word, int index) {
   const uint32_t number = NumberOf(word);
   const int items = ItemsOf(word);
-  const int threads = Threads();
+  // A posted job is the helpers' alone: helper 1 comes first.
+  int threads = Threads();
+  if (!(word & kCallerTakes)) {
+    threads = m_Count;
+    index -= 1;
+  }
   auto run = [&](int item) {
     if (!Claim(item, number)) return;
     // The job cannot change while one of its items is unfinished.
@@ -101,20 +106,35 @@ void CMixWorkers::Begin(Job job, void* context, int items) {
     for (int item = 0; item < items; ++item) job(context, item);
     return;
   }
+  TakeItems(Publish(job, context, items, true), 0);
+}
+
+void CMixWorkers::Post(Job job, void* context, int items) {
+  items = std::min(items, kMaxItems);
+  if (items <= 0) return;
+  if (m_Count == 0) {
+    for (int item = 0; item < items; ++item) job(context, item);
+    return;
+  }
+  Publish(job, context, items, false);
+}
+
+uint64_t CMixWorkers::Publish(Job job, void* context, int items, bool callerTakes) {
   // Every item of the previous job has finished, so no helper is running one
   // while these change.
   m_Job = job;
   m_Context = context;
-  const uint64_t word = JobWord(++m_Number, items);
+  const uint64_t word = JobWord(++m_Number, items, callerTakes);
   m_Pending.store(items, std::memory_order_relaxed);
   m_Word.store(word, std::memory_order_seq_cst);
   // Only as many sleepers as there are items for are woken.
   const int sleepers = m_Sleepers.load(std::memory_order_seq_cst);
   if (sleepers > 0) {
     { std::lock_guard<std::mutex> guard(m_Mutex); }
-    for (int i = std::min(sleepers, items - 1); i > 0; --i) m_Wake.notify_one();
+    const int wanted = callerTakes ? items - 1 : items;
+    for (int i = std::min(sleepers, wanted); i > 0; --i) m_Wake.notify_one();
   }
-  TakeItems(word, 0);
+  return word;
 }
 
 void CMixWorkers::End() {

@@ -49,6 +49,10 @@ public:
   // followed by an End before the next.
   void Begin(Job job, void* context, int items);
   void End();
+  // Hands the job to the helpers alone and returns at once, so that the
+  // calling thread can do other work meanwhile; End waits for it. Needs a
+  // helper (Threads() > 1).
+  void Post(Job job, void* context, int items);
 
   // One step of a wait for another thread of the pool: spins for the first
   // steps, then gives the processor up, so that a busy machine runs the
@@ -59,8 +63,14 @@ public:
   static int Processors();
 
 private:
-  // The job word: the job's number in the high 32 bits, its item count below.
-  static uint64_t JobWord(uint32_t number, int items) { return (uint64_t{number} << 32) | static_cast<uint32_t>(items); }
+  // The job word: the job's number in the high 32 bits, then whether the
+  // calling thread takes items, then the item count.
+  static constexpr uint64_t kCallerTakes = uint64_t{1} << 31;
+  static uint64_t JobWord(uint32_t number, int items, bool callerTakes) {
+    return (uint64_t{number} << 32) | (callerTakes ? kCallerTakes : 0) | static_cast<uint32_t>(items);
+  }
+  // Hands a job out and returns its word.
+  uint64_t Publish(Job job, void* context, int items, bool callerTakes);
   void WorkerLoop(int index);
   // Runs the items of job `word` that thread `index` can still claim.
   void TakeItems(uint64_t word, int index);

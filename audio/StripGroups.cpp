@@ -10,7 +10,7 @@ constexpr int64_t kFloorNs = 100;
 
 void CStripGroups::Measure(int strip, int64_t nanoseconds) {
   if (strip < 0 || strip >= kMaxStrips) return;
-  m_Cost[strip] += (nanoseconds - m_Cost[strip]) / (1 << kSmoothing);
+  m_Cost[strip].ns += (nanoseconds - m_Cost[strip].ns) / (1 << kSmoothing);
 }
 
 bool CStripGroups::Stale(const bool* shares, int strips, int groups) const {
@@ -34,7 +34,7 @@ void CStripGroups::Plan(const bool* shares, int strips, int groups) {
     m_Shares[j] = shares[j];
     if (shares[j]) {
       group[j] = 0;
-      load[0] += m_Cost[j] + kFloorNs;
+      load[0] += m_Cost[j].ns + kFloorNs;
     } else {
       order[own++] = j;
     }
@@ -44,14 +44,14 @@ void CStripGroups::Plan(const bool* shares, int strips, int groups) {
   for (int k = 1; k < own; ++k) {
     const int j = order[k];
     int at = k;
-    for (; at > 0 && m_Cost[order[at - 1]] < m_Cost[j]; --at) order[at] = order[at - 1];
+    for (; at > 0 && m_Cost[order[at - 1]].ns < m_Cost[j].ns; --at) order[at] = order[at - 1];
     order[at] = j;
   }
   for (int k = 0; k < own; ++k) {
     const int j = order[k];
     const int g = static_cast<int>(std::min_element(load, load + m_Groups) - load);
     group[j] = g;
-    load[g] += m_Cost[j] + kFloorNs;
+    load[g] += m_Cost[j].ns + kFloorNs;
   }
   std::fill(m_Size, m_Size + kMaxStrips, 0);
   for (int j = 0; j < strips; ++j) m_Strips[group[j]][m_Size[group[j]]++] = j;

@@ -28,7 +28,12 @@ public:
   const int* Strips(int group) const { return m_Strips[group]; }
 
 private:
-  int64_t m_Cost[kMaxStrips] = {};  // nanoseconds a block, smoothed
+  // Nanoseconds a block, smoothed; each on its own line, as each strip's
+  // thread measures it.
+  struct alignas(64) Cost {
+    int64_t ns = 0;
+  };
+  Cost m_Cost[kMaxStrips];
   int m_Strips[kMaxStrips][kMaxStrips] = {};
   int m_Size[kMaxStrips] = {};
   bool m_Shares[kMaxStrips] = {};

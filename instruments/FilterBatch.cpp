@@ -31,14 +31,31 @@ void CFilterBatch::Gather() {
 
 void CFilterBatch::Run() {
   Gather();
+  const int lanes = m_Count;
   int first = 0;
-  // Whole vectors where there are enough lanes to keep two or more in flight.
-  while (m_Count - first >= 2 * kVectorLanes && m_Samples <= kMaxSamples) {
-    const int vectors = std::min(kVectors, (m_Count - first) / kVectorLanes);
-    if (!RunVectors(first, vectors)) break;
+  while (first < lanes && m_Samples <= kMaxSamples) {
+    const int rest = lanes - first;
+    int vectors = std::min(kVectors, rest / kVectorLanes);
+    // A few chains left over run faster as one vector, topped up with idle
+    // lanes, than side by side in plain registers.
+    if (vectors == 0 && rest >= kPaddedFrom) {
+      PadTo(first + kVectorLanes);
+      vectors = 1;
+    }
+    if (vectors == 0 || !RunVectors(first, vectors)) break;
     first += vectors * kVectorLanes;
   }
-  ResonantLowPassLanes(m_Lanes + first, m_Count - first, m_Samples);
+  m_Count = lanes;
+  if (first < lanes) ResonantLowPassLanes(m_Lanes + first, lanes - first, m_Samples);
+}
+
+void CFilterBatch::PadTo(int count) {
+  std::fill(m_IdleX, m_IdleX + m_Samples, 0);
+  for (int v = m_Count; v < count; ++v) {
+    m_IdleStates[v - m_Count] = ResonantFilterState{};
+    m_Lanes[v] = {&m_IdleStates[v - m_Count], m_IdleX, m_IdleZero, m_IdleZero, true};
+  }
+  m_Count = count;
 }
 
 #ifdef QUAVRION_FILTER_VECTORS

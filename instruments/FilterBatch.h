@@ -26,15 +26,22 @@ public:
   static constexpr int kVectorLanes = 8;   // 64-bit lanes of a 512-bit vector
   static constexpr int kVectors = 4;       // vectors one pass keeps in flight
   static constexpr int kMaxSamples = 256;
+  // Lanes left over from whole vectors that still run as a vector.
+  static constexpr int kPaddedFrom = 4;
 
 private:
   void Gather();
+  // Idle lanes after the last, up to `count` (a whole vector).
+  void PadTo(int count);
   // kVectors x kVectorLanes lanes (or fewer whole vectors) from `first`, all
   // at once in vector registers; false where the processor cannot.
   bool RunVectors(int first, int vectors);
   ResonantFilterLane m_Added[kSlots][kRoom] = {};
   int m_Used[kSlots] = {};
-  ResonantFilterLane m_Lanes[kSlots * kRoom] = {};
+  ResonantFilterLane m_Lanes[kSlots * kRoom + kVectorLanes] = {};
+  ResonantFilterState m_IdleStates[kVectorLanes] = {};
+  int m_IdleX[kMaxSamples] = {};  // what the idle lanes filter and give back: nobody reads it
+  const int m_IdleZero[kMaxSamples] = {};  // their cutoff and feedback
   int m_Count = 0;
   int m_Samples = 0;
   // The vector pass's lanes side by side: sample i of lane v at

@@ -1,6 +1,7 @@
 #include "sequencer/EngineTargets.h"
 
 #include "audio/AudioEngine.h"
+#include "sequencer/ControllerRecord.h"
 #include "sequencer/Sequencer.h"
 
 CInstrument* CEngineTargets::GetInstrument(int channel) { return m_Engine.GetInstrument(channel); }
@@ -17,9 +18,59 @@ void CEngineTargets::MetronomeClick(bool accent) { m_Engine.MetronomeClick(accen
 void CEngineTargets::NotifyEffects(int barTicks) { m_Engine.NotifyEffects(barTicks); }
 
 void CEngineTargets::ReleaseAllNotes() {
-  for (int channel = 0; channel < CAudioEngine::kMaxChannels; ++channel) {
-    if (CInstrument* instrument = m_Engine.GetInstrument(channel)) instrument->AllNotesOff(channel);
+  for (int channel = 0; channel < CAudioEngine::kMaxChannels; ++channel) AllNotesOff(channel);
+}
+
+namespace {
+BlockCommand ChannelCommand(BlockCommand::Kind kind, int channel) {
+  BlockCommand command;
+  command.kind = kind;
+  command.channel = static_cast<uint8_t>(channel);
+  return command;
+}
+}  // namespace
+
+void CEngineTargets::NoteOn(int channel, int note, int velocity) {
+  if (!m_Engine.IsBatching()) return CSequencerTargets::NoteOn(channel, note, velocity);
+  if (!m_Engine.GetInstrument(channel)) return;
+  BlockCommand command = ChannelCommand(BlockCommand::kNoteOn, channel);
+  command.note = note;
+  command.param = velocity;
+  m_Engine.Defer(command);
+}
+
+void CEngineTargets::NoteOff(int channel, int note, const EventRecord* event) {
+  if (!m_Engine.IsBatching()) return CSequencerTargets::NoteOff(channel, note, event);
+  if (!m_Engine.GetInstrument(channel)) return;
+  BlockCommand command = ChannelCommand(BlockCommand::kNoteOff, channel);
+  command.note = note;
+  command.event = event;
+  m_Engine.Defer(command);
+}
+
+void CEngineTargets::AllNotesOff(int channel) {
+  if (!m_Engine.IsBatching()) return CSequencerTargets::AllNotesOff(channel);
+  if (m_Engine.GetInstrument(channel)) m_Engine.Defer(ChannelCommand(BlockCommand::kAllNotesOff, channel));
+}
+
+bool CEngineTargets::Control(int channel, int target, int param, float value) {
+  if (!m_Engine.IsBatching()) return CSequencerTargets::Control(channel, target, param, value);
+  BlockCommand command;
+  if (target == TARGET_INSTRUMENT && GetInstrument(channel)) {
+    command = ChannelCommand(BlockCommand::kControlInstrument, channel);
+  } else if (target == TARGET_STRIP && GetStrip(channel)) {
+    command = ChannelCommand(BlockCommand::kControlStrip, channel);
+  } else if (target >= TARGET_FIRST_EFFECT && target <= TARGET_LAST_EFFECT &&
+             GetEffect(channel, target - TARGET_FIRST_EFFECT)) {
+    command = ChannelCommand(BlockCommand::kControlEffect, channel);
+    command.slot = static_cast<uint8_t>(target - TARGET_FIRST_EFFECT);
+  } else {
+    return false;
   }
+  command.param = param;
+  command.value = value;
+  m_Engine.Defer(command);
+  return true;
 }
 
 void ConnectSequencerToEngine() {

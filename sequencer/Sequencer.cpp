@@ -1,9 +1,6 @@
 #include "sequencer/Sequencer.h"
 
 #include "audio/AudioLock.h"
-#include "effects/Effect.h"
-#include "instruments/Instrument.h"
-#include "ui/Widget.h"
 
 CPlayList g_PlayList;
 CSequencer g_Sequencer(g_Transport, g_PlayList);
@@ -69,10 +66,8 @@ void CSequencer::SequencerTick() {
 void CSequencer::ReleaseChannels(uint32_t channels, CSequencerTargets* targets) {
   if (!channels || !targets) return;
   CLockGuard lock(g_AudioLock);
-  for (int channel = 0; channel < kTrackCount; ++channel) {
-    if (!(channels & (1u << channel))) continue;
-    if (CInstrument* instrument = targets->GetInstrument(channel)) instrument->AllNotesOff(channel);
-  }
+  for (int channel = 0; channel < kTrackCount; ++channel)
+    if (channels & (1u << channel)) targets->AllNotesOff(channel);
 }
 
 void CSequencer::HandleTickCode(int code, CSequencerTargets* targets) {
@@ -106,12 +101,8 @@ void CSequencer::HandleTickCode(int code, CSequencerTargets* targets) {
 
 void CSequencer::Deliver(const EventRecord& event, CSequencerTargets* targets) {
   switch (event.type) {
-    case EVENT_NOTE_ON:
-      if (CInstrument* instrument = targets->GetInstrument(event.track)) instrument->NoteOn(event.data1, event.data2);
-      break;
-    case EVENT_NOTE_OFF:
-      if (CInstrument* instrument = targets->GetInstrument(event.track)) instrument->NoteOff(event.data1, &event);
-      break;
+    case EVENT_NOTE_ON: targets->NoteOn(event.track, event.data1, event.data2); break;
+    case EVENT_NOTE_OFF: targets->NoteOff(event.track, event.data1, &event); break;
     case EVENT_CONTROLLER: DeliverController(event, targets); break;
     default: break;
   }
@@ -120,19 +111,9 @@ void CSequencer::Deliver(const EventRecord& event, CSequencerTargets* targets) {
 void CSequencer::DeliverController(const EventRecord& event, CSequencerTargets* targets) {
   int target = event.data1 >> kTargetShift;
   int param = static_cast<int>(event.data1 & kParamMask);
-  CPageOwner* owner = nullptr;
-  if (target == TARGET_INSTRUMENT) {
-    owner = targets->GetInstrument(event.track);
-  } else if (target == TARGET_STRIP) {
-    owner = targets->GetStrip(event.track);
-  } else if (target >= TARGET_FIRST_EFFECT && target <= TARGET_LAST_EFFECT) {
-    owner = targets->GetEffect(event.track, target - TARGET_FIRST_EFFECT);
-  }
-  if (!owner) return;
   // The value was built from a signed byte.
   float value = static_cast<float>(static_cast<int16_t>(event.data2));
-  CWidget widget(param, CONTROLLER_EVENT, value);
-  owner->HandleEvent(&widget);
+  if (!targets->Control(event.track, target, param, value)) return;
   int shift = target == TARGET_INSTRUMENT ? 0 : kMixerRefreshShift;
   m_PageRefresh.fetch_or(1u << (shift + event.track));
 }

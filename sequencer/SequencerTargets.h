@@ -3,6 +3,7 @@
 class CInstrument;
 class CEffect;
 class CPageOwner;
+struct EventRecord;
 
 // What the sequencer tick plays into: the channels' instruments, strips and
 // insert effects, and the engine's metronome and bar notification. The
@@ -17,4 +18,15 @@ public:
   virtual void MetronomeClick(bool accent) = 0;
   virtual void NotifyEffects(int barTicks) = 0;
   virtual void ReleaseAllNotes() = 0;
+
+  // What the song's events do to a channel. By default each goes straight
+  // to the object above; a target may also keep them to be carried out later
+  // in the same order.
+  virtual void NoteOn(int channel, int note, int velocity);
+  virtual void NoteOff(int channel, int note, const EventRecord* event);
+  virtual void AllNotesOff(int channel);
+  // A controller value for parameter `param` of the channel's instrument,
+  // strip or insert effect (TARGET_*); false when the channel has no such
+  // object.
+  virtual bool Control(int channel, int target, int param, float value);
 };

@@ -1,0 +1,33 @@
+#include "sequencer/SequencerTargets.h"
+
+#include "effects/Effect.h"
+#include "instruments/Instrument.h"
+#include "sequencer/ControllerRecord.h"
+#include "ui/Widget.h"
+
+void CSequencerTargets::NoteOn(int channel, int note, int velocity) {
+  if (CInstrument* instrument = GetInstrument(channel)) instrument->NoteOn(note, velocity);
+}
+
+void CSequencerTargets::NoteOff(int channel, int note, const EventRecord* event) {
+  if (CInstrument* instrument = GetInstrument(channel)) instrument->NoteOff(note, event);
+}
+
+void CSequencerTargets::AllNotesOff(int channel) {
+  if (CInstrument* instrument = GetInstrument(channel)) instrument->AllNotesOff(channel);
+}
+
+bool CSequencerTargets::Control(int channel, int target, int param, float value) {
+  CPageOwner* owner = nullptr;
+  if (target == TARGET_INSTRUMENT) {
+    owner = GetInstrument(channel);
+  } else if (target == TARGET_STRIP) {
+    owner = GetStrip(channel);
+  } else if (target >= TARGET_FIRST_EFFECT && target <= TARGET_LAST_EFFECT) {
+    owner = GetEffect(channel, target - TARGET_FIRST_EFFECT);
+  }
+  if (!owner) return false;
+  CWidget widget(param, CONTROLLER_EVENT, value);
+  owner->HandleEvent(&widget);
+  return true;
+}
