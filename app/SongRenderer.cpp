@@ -204,7 +204,7 @@ void CSongRenderer::OnTick() {
   // for a long while, mixing blocks nobody keeps. Once the output is
   // complete, each block waits a little first and leaves the lock free.
   if (m_Finished.load(std::memory_order_acquire)) {
-    g_Engine.SetBatching(false);  // leaves the lock to the teardown
+    g_Engine.SetRenderAhead(false);  // leaves the lock to the teardown
     SleepMs(kPollMs);
     return;
   }
@@ -213,9 +213,9 @@ void CSongRenderer::OnTick() {
   // The song was put in place under the audio lock before the first mix, so
   // by now it waits to be played, as after the start key. From here on the
   // main thread leaves the lock alone until the output is complete, so a
-  // render on several threads mixes its blocks in batches.
+  // render on several threads can render its strips ahead.
   if (tick == kPlayTick && m_Armed.load(std::memory_order_acquire)) {
-    g_Engine.SetBatching(true);
+    g_Engine.SetRenderAhead(true);
     g_Transport.Play();
   }
   const bool wasPlaying = g_Transport.GetState() == TRANSPORT_PLAYING;

@@ -88,11 +88,12 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   }
   std::memset(m_BlockMemory, 0, m_TotalBytes);
   if (m_Workers && m_Workers->Threads() > 1) {
-    // Two batches' copies of every strip; without them the render mixes block by block.
-    const size_t samples = 2 * size_t{MixBatch::kMaxStrips} * MixBatch::kMaxBlocks * m_FramesPerBlock;
-    m_BatchMemory = static_cast<int32_t*>(std::malloc(samples * sizeof(int32_t)));
-    for (int k = 0; k < 2 && m_BatchMemory; ++k)
-      m_MixBatches[k].work = m_BatchMemory + samples / 2 * static_cast<size_t>(k);
+    // Without it the render mixes block by block.
+    m_Ring = new (std::nothrow) CAheadRing;
+    if (m_Ring && !m_Ring->Allocate(m_FramesPerBlock)) {
+      delete m_Ring;
+      m_Ring = nullptr;
+    }
   }
 
   m_QuitEvent.Reset();
@@ -165,9 +166,8 @@ void CAudioEngine::ReleaseStartResources() {
   std::free(m_BlockMemory);
   m_BlockMemory = nullptr;
   m_CurrentBlock = nullptr;
-  std::free(m_BatchMemory);
-  m_BatchMemory = nullptr;
-  for (MixBatch& batch : m_MixBatches) batch.work = nullptr;
+  delete m_Ring;
+  m_Ring = nullptr;
 }
 
 bool CAudioEngine::Stop() {
@@ -209,12 +209,12 @@ void CAudioEngine::RunMixingLoop() {
       // queue empty, so the request to end is checked between messages too.
     } while (!m_Quitting.load(std::memory_order_relaxed) && PeekThreadMessage(&message));
   }
-  SetBatching(false);
+  SetRenderAhead(false);
   m_StoppedEvent.Set();
 }
 
 void CAudioEngine::Refill(WaveHeader* header) {
-  if (m_Batching) return QueueForBatch(header);
+  if (m_Ahead) return TakeAhead(header);
   m_CurrentBlock = reinterpret_cast<int16_t*>(header->data);
   g_AudioLock.Enter();
   Mix(m_CurrentBlock);
@@ -432,7 +432,7 @@ bool CAudioEngine::GetMute(int channel) {
 
 void CAudioEngine::MetronomeClick(bool accent) {
   if (!IsMetronomeOn()) return;
-  if (m_Batching) {
+  if (m_Ahead) {
     BlockCommand click;
     click.kind = BlockCommand::kClick;
     click.channel = BlockCommand::kNoChannel;
@@ -444,7 +444,7 @@ void CAudioEngine::MetronomeClick(bool accent) {
 }
 
 void CAudioEngine::NotifyEffects(int value) {
-  if (m_Batching) {
+  if (m_Ahead) {
     BlockCommand notify;
     notify.kind = BlockCommand::kNotifyEffects;
     notify.param = value;
@@ -506,141 +506,171 @@ bool CAudioEngine::LoadMixer(FILE* file) {
   return true;
 }
 
-// ------------------------------------------------------------- batching
+// ------------------------------------------------------- rendering ahead
 
-void CAudioEngine::SetBatching(bool on) {
-  if (on == m_Batching) return;
+namespace {
+// The groups are planned anew after the first blocks of play have shown
+// what each strip costs, then now and then; each new plan lets the slowest
+// group catch up first.
+constexpr int64_t kFirstPlanBlocks = 64;
+constexpr int64_t kPlanBlocks = 2048;
+constexpr int64_t kNever = INT64_MAX;
+}  // namespace
+
+void CAudioEngine::SetRenderAhead(bool on) {
+  if (on == m_Ahead) return;
   if (!on) {
-    FlushBatches();
-    m_Batching = false;
+    FlushAhead();
+    m_Ahead = false;
     g_AudioLock.Leave();
     return;
   }
-  if (!m_PlaysAtOnce || !m_Workers || m_Workers->Threads() < 2 || !m_Batches || !m_BatchMemory) return;
+  if (!m_PlaysAtOnce || !m_Workers || m_Workers->Threads() < 2 || !m_Batches || !m_Ring) return;
   g_AudioLock.Enter();
-  for (MixBatch& batch : m_MixBatches) batch.Reset();
-  m_Taking = 0;
-  m_OnPool = nullptr;
-  m_Batching = true;
+  m_Ring->Reset(0);
+  m_Controlled = 0;
+  m_Replan = false;
+  m_PlanAt = 0;
+  m_Ahead = true;
 }
 
 void CAudioEngine::Defer(const BlockCommand& command) {
-  MixBatch& batch = m_MixBatches[m_Taking];
-  if (batch.commands.Add(batch.blocks, command)) return;
-  // No room: the blocks taken so far render now, and this block's earlier
-  // commands are done at once, so the order holds; the batch starts afresh.
-  FlushBatches();
-  batch.commands.Add(0, command);
-}
-
-// The block goes back to the device unmixed: it plays 31 writes later, and
-// by then its batch has been added up (see kBatchBlocks).
-void CAudioEngine::QueueForBatch(WaveHeader* header) {
-  MixBatch& batch = m_MixBatches[m_Taking];
-  batch.headers[batch.blocks++] = header;
-  Requeue(header);
-  if (batch.blocks == kBatchBlocks) CycleBatches();
-}
-
-// The pool starts on the batch taken before this thread adds up the one it
-// has just rendered.
-void CAudioEngine::CycleBatches() {
-  MixBatch* rendered = m_OnPool;
-  if (rendered) m_Workers->End();
-  LaunchBatch(m_MixBatches[m_Taking]);
-  if (rendered) AddUpBatch(*rendered);
-  m_Taking ^= 1;
-  m_MixBatches[m_Taking].Reset();
-}
-
-void CAudioEngine::LaunchBatch(MixBatch& batch) {
-  batch.solo = GetSolo();
-  batch.stem = GetStemChannel();
-  // A controller value may change what a strip shares (a synthesizer's
-  // noise, say): such a strip keeps to the ordered group for the batch.
-  const uint32_t controlled = batch.commands.Controlled();
-  for (int j = 0; j < m_ChannelCount; ++j) m_Shares[j] = m_Strips[j].SharesState() || ((controlled >> j) & 1u);
-  // This thread takes the ticks meanwhile: the groups are the helpers'.
-  const int groups = m_Workers->Threads() - 1;
-  if (m_Groups.Stale(m_Shares, m_ChannelCount, groups)) m_Groups.Plan(m_Shares, m_ChannelCount, groups);
-  m_Groups.Used();
-  m_OnPool = &batch;
-  m_Workers->Post(&RenderBatchJob, this, m_Groups.Groups());
-}
-
-void CAudioEngine::LandBatch() {
-  if (!m_OnPool) return;
-  m_Workers->End();
-  AddUpBatch(*m_OnPool);
-  m_OnPool = nullptr;
-}
-
-void CAudioEngine::FlushBatches() {
-  LandBatch();
-  MixBatch& batch = m_MixBatches[m_Taking];
-  if (batch.blocks > 0) {
-    LaunchBatch(batch);
-    LandBatch();
+  if (command.kind == BlockCommand::kControlInstrument && command.channel < kMaxChannels) {
+    // A controller value may change what a strip shares (a synthesizer's
+    // noise, say): from now on the strip keeps to the ordered group.
+    const uint32_t bit = 1u << command.channel;
+    if (!(m_Controlled & bit)) {
+      m_Controlled |= bit;
+      m_Replan = true;
+    }
   }
-  // What the block whose tick runs was told so far.
-  for (const BlockCommand* c = batch.commands.First(batch.blocks); c != batch.commands.Last(batch.blocks); ++c)
-    RunCommand(*c);
-  batch.Reset();
+  while (!m_Ring->Add(command)) {
+    if (!m_Ring->Empty()) {
+      AddUpThrough(m_Ring->Oldest());  // frees the oldest block's commands
+      continue;
+    }
+    // This block alone fills the ring: what it was told so far is done now,
+    // and the rest is kept as before.
+    FlushAhead();
+  }
 }
 
-void CAudioEngine::RenderBatchJob(void* context, int item) {
-  auto* self = static_cast<CAudioEngine*>(context);
-  self->RenderBatchGroup(*self->m_OnPool, item);
+void CAudioEngine::TakeAhead(WaveHeader* header) {
+  const int64_t block = m_Ring->Taken();
+  if (!m_Running || m_Replan || block >= m_PlanAt) {
+    StopAhead();
+    StartAhead(block);
+  }
+  // This write plays the block written 31 writes ago, whose slot the next
+  // block takes.
+  AddUpThrough(block - (kBlockCount - 1));
+  m_Ring->Publish(header);
+  Requeue(header);
 }
+
+void CAudioEngine::StartAhead(int64_t first) {
+  for (int j = 0; j < m_ChannelCount; ++j) m_Shares[j] = m_Strips[j].SharesState() || ((m_Controlled >> j) & 1u);
+  // This thread takes the ticks meanwhile: the groups are the helpers'.
+  m_Groups.Plan(m_Shares, m_ChannelCount, m_Workers->Threads() - 1);
+  for (int g = 0; g < m_Groups.Groups(); ++g) m_Progress[g].done.store(first, std::memory_order_relaxed);
+  m_FirstAhead = first;
+  m_StopAt.store(kNever, std::memory_order_relaxed);
+  m_Replan = false;
+  m_PlanAt = first + (first == 0 ? kFirstPlanBlocks : kPlanBlocks);
+  m_Running = true;
+  m_Workers->Post(&RenderAheadJob, this, m_Groups.Groups());
+}
+
+void CAudioEngine::StopAhead() {
+  if (!m_Running) return;
+  m_StopAt.store(m_Ring->Taken(), std::memory_order_release);
+  m_Workers->End();
+  m_Running = false;
+}
+
+int64_t CAudioEngine::RenderedAhead() const {
+  if (!m_Running) return m_Ring->Taken();
+  int64_t rendered = kNever;
+  for (int g = 0; g < m_Groups.Groups(); ++g)
+    rendered = std::min(rendered, m_Progress[g].done.load(std::memory_order_acquire));
+  return rendered;
+}
+
+void CAudioEngine::AddUpThrough(int64_t last) {
+  while (!m_Ring->Empty() && m_Ring->Oldest() <= last) {
+    const int64_t block = m_Ring->Oldest();
+    for (int step = 0; RenderedAhead() <= block; ++step) CMixWorkers::Backoff(step);
+    AddUpBlock(block);
+    m_Ring->Drop();
+  }
+}
+
+void CAudioEngine::FlushAhead() {
+  StopAhead();
+  AddUpThrough(kNever);
+  const int64_t block = m_Ring->Taken();
+  for (uint32_t k = 0; k < m_Ring->PendingCount(); ++k) RunCommand(m_Ring->Command(block, k));
+  m_Ring->Reset(block);
+}
+
+void CAudioEngine::RenderAheadJob(void* context, int item) { static_cast<CAudioEngine*>(context)->RenderAheadGroup(item); }
 
 // Block after block, as the mixing thread would: the block's commands, the
 // mutes, the strips; then a copy of each strip's block with its gain and pan.
-void CAudioEngine::RenderBatchGroup(MixBatch& batch, int group) {
-  CBorrowedLock borrowed(g_AudioLock);  // the mixing thread holds it until the batch is done
+void CAudioEngine::RenderAheadGroup(int group) {
+  CBorrowedLock borrowed(g_AudioLock);  // the mixing thread holds it until the groups stop
   const int* strips = m_Groups.Strips(group);
   const int count = m_Groups.Size(group);
   uint32_t mask = 0;
   for (int k = 0; k < count; ++k) mask |= 1u << strips[k];
-  for (int b = 0; b < batch.blocks; ++b) {
-    RunCommands(batch, b, mask);
+  for (int64_t block = m_FirstAhead;; ++block) {
+    for (int step = 0; m_Ring->Taken() <= block; ++step) {
+      if (m_StopAt.load(std::memory_order_acquire) <= block) return;
+      CMixWorkers::Backoff(step);
+    }
+    RunCommands(block, mask);
+    const int solo = GetSolo();
     for (int k = 0; k < count; ++k) {
       const int j = strips[k];
-      m_Flags[j].muted = batch.solo != 0 ? j != batch.solo - 1 : m_Strips[j].GetMute();
+      m_Flags[j].muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
     }
     RenderStrips(strips, count, m_Batches[group], true);
+    const int slot = CAheadRing::Slot(block);
     for (int k = 0; k < count; ++k) {
       const int j = strips[k];
-      MixBatch::StripBlocks& kept = batch.strips[j];
-      kept.produced[b] = m_Flags[j].produced;
+      CAheadRing::StripBlocks& kept = m_Ring->Strip(j);
+      kept.produced[slot] = m_Flags[j].produced;
       if (!m_Flags[j].produced) continue;
-      kept.gain[b] = m_Strips[j].GetGain();
-      kept.pan[b] = m_Strips[j].GetPan();
-      std::memcpy(batch.Work(j, b, m_FramesPerBlock), m_Strips[j].Work(), m_FramesPerBlock * sizeof(int32_t));
+      kept.gain[slot] = m_Strips[j].GetGain();
+      kept.pan[slot] = m_Strips[j].GetPan();
+      std::memcpy(m_Ring->Work(j, block), m_Strips[j].Work(), m_FramesPerBlock * sizeof(int32_t));
     }
+    m_Progress[group].done.store(block + 1, std::memory_order_release);
   }
 }
 
 // As Mix does: the strips in channel order, then the metronome and meters.
-void CAudioEngine::AddUpBatch(MixBatch& batch) {
-  for (int b = 0; b < batch.blocks; ++b) {
-    int16_t* block = reinterpret_cast<int16_t*>(batch.headers[b]->data);
-    std::memset(block, 0, m_BlockBytes);
-    for (int j = 0; j < m_ChannelCount; ++j) {
-      const MixBatch::StripBlocks& kept = batch.strips[j];
-      if (kept.produced[b] && (batch.stem < 0 || j == batch.stem))
-        m_Strips[j].MixCopy(block, batch.Work(j, b, m_FramesPerBlock), m_FramesPerBlock, m_Stereo, kept.gain[b],
-                            kept.pan[b]);
-    }
-    for (const BlockCommand* c = batch.commands.First(b); c != batch.commands.Last(b); ++c)
-      if (c->kind == BlockCommand::kClick) RunCommand(*c);
-    if (IsMetronomeOn() && batch.stem < 0) m_Metronome.Mix(block, m_FramesPerBlock, m_Stereo);
-    UpdateMeters();
+void CAudioEngine::AddUpBlock(int64_t block) {
+  int16_t* out = reinterpret_cast<int16_t*>(m_Ring->Header(block)->data);
+  std::memset(out, 0, m_BlockBytes);
+  const int stem = GetStemChannel();
+  const int slot = CAheadRing::Slot(block);
+  for (int j = 0; j < m_ChannelCount; ++j) {
+    const CAheadRing::StripBlocks& kept = m_Ring->Strip(j);
+    if (kept.produced[slot] && (stem < 0 || j == stem))
+      m_Strips[j].MixCopy(out, m_Ring->Work(j, block), m_FramesPerBlock, m_Stereo, kept.gain[slot], kept.pan[slot]);
   }
+  for (uint32_t k = 0; k < m_Ring->CommandCount(block); ++k)
+    if (m_Ring->Command(block, k).kind == BlockCommand::kClick) RunCommand(m_Ring->Command(block, k));
+  if (IsMetronomeOn() && stem < 0) m_Metronome.Mix(out, m_FramesPerBlock, m_Stereo);
+  UpdateMeters();
 }
 
-void CAudioEngine::RunCommands(const MixBatch& batch, int block, uint32_t strips) {
-  for (const BlockCommand* c = batch.commands.First(block); c != batch.commands.Last(block); ++c)
-    if (c->channel < kMaxChannels && ((strips >> c->channel) & 1u)) RunCommand(*c);
+void CAudioEngine::RunCommands(int64_t block, uint32_t strips) {
+  for (uint32_t k = 0; k < m_Ring->CommandCount(block); ++k) {
+    const BlockCommand& command = m_Ring->Command(block, k);
+    if (command.channel < kMaxChannels && ((strips >> command.channel) & 1u)) RunCommand(command);
+  }
 }
 
 void CAudioEngine::RunCommand(const BlockCommand& command) {

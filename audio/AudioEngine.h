@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "audio/BlockCommands.h"
+#include "audio/AheadRing.h"
+#include "audio/BlockCommand.h"
 #include "audio/ChannelStrip.h"
 #include "audio/Metronome.h"
-#include "audio/MixBatch.h"
 #include "audio/MixWorkers.h"
 #include "audio/StripGroups.h"
 #include "instruments/FilterBatch.h"
@@ -117,23 +117,22 @@ public:
   void SetMixWorkers(CMixWorkers* workers) { m_Workers = workers; }
 
   // An offline render with a pool of two or more threads, on the device that
-  // plays at once: from the next block on, the strips render kBatchBlocks
-  // blocks at a time on the pool while this thread takes the next batch's
-  // sequencer ticks and adds up the batch before. What the sequencer tells
-  // the channels meanwhile is kept (Defer) and done just before each strip
-  // renders the block it belongs to, so the samples are those of block
-  // after block. The engine holds g_AudioLock while batching (the pool works
-  // under it), so the main thread's changes wait until batching ends. Only
-  // on the mixing thread, in the sequencer tick; off finishes every block
-  // taken. Does nothing without the pool.
-  void SetBatching(bool on);
-  bool IsBatching() const { return m_Batching; }
-  // While batching: what the sequencer tells a channel or the metronome in
-  // the block whose tick runs, to be done just before that block renders.
+  // plays at once: from the next block on, the mixing thread only takes the
+  // sequencer ticks and adds the blocks up, while the pool's threads render
+  // the strips ahead, each at its own pace, up to the 31 blocks the device
+  // queues before it plays one. What the sequencer tells the channels
+  // meanwhile is kept (Defer) and done just before each strip renders the
+  // block it belongs to, so the samples are those of block after block. The
+  // engine holds g_AudioLock meanwhile (the pool works under it), so the
+  // main thread's changes wait until it ends. Only on the mixing thread, in
+  // the sequencer tick; off renders and adds up every block taken. Does
+  // nothing without the pool.
+  void SetRenderAhead(bool on);
+  bool RendersAhead() const { return m_Ahead; }
+  // While rendering ahead: what the sequencer tells a channel or the
+  // metronome in the block whose tick runs, to be done just before that
+  // block renders.
   void Defer(const BlockCommand& command);
-  // The device plays a block 31 writes after it was queued, and a batch is
-  // added up once the next has been taken: two batches fit in 31 writes.
-  static constexpr int kBatchBlocks = 15;
 
 private:
   static int MixingThread(void* engine);
@@ -142,20 +141,25 @@ private:
   void Refill(WaveHeader* header);
   // Hands the block back to the device for its next turn.
   void Requeue(WaveHeader* header);
-  void QueueForBatch(WaveHeader* header);
-  // The batch taken goes to the pool once the one before it is added up.
-  void CycleBatches();
-  void LaunchBatch(MixBatch& batch);
-  // Waits for the batch on the pool and adds it up.
-  void LandBatch();
-  void AddUpBatch(MixBatch& batch);
-  // Renders and adds up every block taken, on return to block-by-block mixing.
-  void FlushBatches();
-  // Block `block`'s commands for the strips of one group, in their order.
-  void RunCommands(const MixBatch& batch, int block, uint32_t strips);
+  // Refill while rendering ahead: the block goes to the pool and back to
+  // the device unmixed; the block the device plays next is added up first.
+  void TakeAhead(WaveHeader* header);
+  // The pool's threads render the strips in groups from block `first` on,
+  // planned anew; StopAhead lets them finish the blocks taken and waits.
+  void StartAhead(int64_t first);
+  void StopAhead();
+  // The oldest block all groups have not yet rendered.
+  int64_t RenderedAhead() const;
+  void AddUpThrough(int64_t block);
+  void AddUpBlock(int64_t block);
+  // Adds up every block taken and does the commands the block being taken
+  // has had so far, and the ring starts afresh.
+  void FlushAhead();
+  // Block `block`'s commands for the strips in the mask, in their order.
+  void RunCommands(int64_t block, uint32_t strips);
   void RunCommand(const BlockCommand& command);
-  static void RenderBatchJob(void* engine, int item);
-  void RenderBatchGroup(MixBatch& batch, int group);
+  static void RenderAheadJob(void* engine, int item);
+  void RenderAheadGroup(int group);
   void UpdateMeters();
   void DecideMutes(int solo);
   // Render every strip's work buffer for the block, then AddStrips adds them.
@@ -221,14 +225,21 @@ private:
     std::atomic<uint32_t> done{0};  // the last side-by-side mix in which the strip was done
   };
   StripFlags m_Flags[kMaxChannels];
-  // Batching (mixing thread only): the batch whose ticks are taken, the one
-  // the pool renders, and the strips' copies of both.
+  // Rendering ahead (mixing thread only, but for the groups' progress and
+  // the block they stop at).
   bool m_PlaysAtOnce = false;  // the device plays each block as it is written
-  bool m_Batching = false;
-  MixBatch m_MixBatches[2];
-  int m_Taking = 0;
-  MixBatch* m_OnPool = nullptr;
-  int32_t* m_BatchMemory = nullptr;
+  bool m_Ahead = false;
+  bool m_Running = false;      // the pool is on the groups' job
+  CAheadRing* m_Ring = nullptr;
+  int64_t m_FirstAhead = 0;    // the block the running groups started at
+  int64_t m_PlanAt = 0;        // the block before which the groups are planned anew
+  bool m_Replan = false;
+  uint32_t m_Controlled = 0;   // strips whose instrument took controller values
+  std::atomic<int64_t> m_StopAt{0};
+  struct alignas(64) GroupProgress {
+    std::atomic<int64_t> done{0};  // blocks before this one rendered
+  };
+  GroupProgress m_Progress[kMaxChannels];
 };
 
 // The program's one audio engine.

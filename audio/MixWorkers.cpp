@@ -45,9 +45,12 @@ bool CMixWorkers::Start(int threads) {
   Stop();
   m_Quit.store(false, std::memory_order_relaxed);
   const int count = std::clamp(threads, 1, kMaxThreads) - 1;
+  // The job before any the helpers are to take, fixed now: a helper that
+  // starts late must still take the first job.
+  const uint32_t seen = NumberOf(m_Word.load(std::memory_order_relaxed));
   for (int i = 0; i < count; ++i) {
     try {
-      m_Threads[i] = std::thread(&CMixWorkers::WorkerLoop, this, i + 1);
+      m_Threads[i] = std::thread(&CMixWorkers::WorkerLoop, this, i + 1, seen);
     } catch (...) {
       Stop();
       return false;
@@ -142,8 +145,7 @@ void CMixWorkers::End() {
   for (int step = 0; m_Pending.load(std::memory_order_acquire) != 0; ++step) Backoff(step);
 }
 
-void CMixWorkers::WorkerLoop(int index) {
-  uint32_t seen = NumberOf(m_Word.load(std::memory_order_acquire));
+void CMixWorkers::WorkerLoop(int index, uint32_t seen) {
   for (;;) {
     uint64_t word = m_Word.load(std::memory_order_acquire);
     for (int poll = 0; poll < kPolls && NumberOf(word) == seen; ++poll) {

@@ -71,7 +71,8 @@ private:
   }
   // Hands a job out and returns its word.
   uint64_t Publish(Job job, void* context, int items, bool callerTakes);
-  void WorkerLoop(int index);
+  // `seen`: the number of the last job before the helper was made.
+  void WorkerLoop(int index, uint32_t seen);
   // Runs the items of job `word` that thread `index` can still claim.
   void TakeItems(uint64_t word, int index);
   // True when this thread claimed `item` for job `number`: each item holds

@@ -33,17 +33,18 @@ void CFilterBatch::Run() {
   Gather();
   const int lanes = m_Count;
   int first = 0;
-  while (first < lanes && m_Samples <= kMaxSamples) {
-    const int rest = lanes - first;
-    int vectors = std::min(kVectors, rest / kVectorLanes);
-    // A few chains left over run faster as one vector, topped up with idle
-    // lanes, than side by side in plain registers.
-    if (vectors == 0 && rest >= kPaddedFrom) {
-      PadTo(first + kVectorLanes);
-      vectors = 1;
-    }
-    if (vectors == 0 || !RunVectors(first, vectors)) break;
-    first += vectors * kVectorLanes;
+  // Four whole 512-bit vectors at a time while there are lanes for them;
+  // fewer wait on their own latency, and the rest does better as 256-bit
+  // chains, up to four side by side, topped up with idle lanes. A few lanes
+  // run as fast in plain registers.
+  const int wide = kVectors * kVectorLanes;
+  while (lanes - first >= wide && m_Samples <= kMaxSamples && RunVectors(first, kVectors)) first += wide;
+  const int chains = kShortLanes * kShortVectors;
+  while (lanes - first >= kShortFrom && m_Samples <= kMaxSamples) {
+    const int count = std::min(lanes - first, chains);
+    if (!RunShort(first, count)) break;
+    first += count;
+    m_Count = lanes;  // the idle lanes go
   }
   m_Count = lanes;
   if (first < lanes) ResonantLowPassLanes(m_Lanes + first, lanes - first, m_Samples);
@@ -183,6 +184,84 @@ __attribute__((target("avx512f"))) void RunStaged(ResonantFilterLane* lanes, int
   }
 }
 
+// The same step for four filters in 256-bit lanes. The first accumulator's
+// product is made whole with the 64 x 64-bit multiply: it fits, and one
+// multiply waits less than the two halves.
+struct Lanes4 {
+  __m256i b0, b1;
+};
+
+__attribute__((target("avx512f,avx512vl,avx512dq"))) inline __m256i Step4(Lanes4& s, __m256i in, __m256i c,
+                                                                       __m256i fb) {
+  const __m256i b0Max = _mm256_set1_epi64x(int64_t{1} << 30);
+  const __m256i b0Min = _mm256_set1_epi64x(-(int64_t{1} << 30));
+  const __m256i b1Max = _mm256_set1_epi64x(32767);
+  const __m256i b1Min = _mm256_set1_epi64x(-32768);
+  const __m256i quarter = _mm256_srai_epi64(in, 2);
+  const __m256i p = _mm256_srai_epi64(_mm256_mul_epi32(_mm256_sub_epi64(s.b0, s.b1), fb), 8);
+  const __m256i t = _mm256_add_epi64(p, _mm256_sub_epi64(quarter, s.b0));
+  const __m256i step = _mm256_srai_epi64(_mm256_mullo_epi64(t, c), 15);
+  s.b0 = _mm256_min_epi64(_mm256_max_epi64(_mm256_add_epi64(s.b0, step), b0Min), b0Max);
+  const __m256i q = _mm256_srai_epi64(_mm256_mul_epi32(_mm256_sub_epi64(s.b0, s.b1), c), 15);
+  s.b1 = _mm256_min_epi64(_mm256_max_epi64(_mm256_add_epi64(s.b1, q), b1Min), b1Max);
+  return _mm256_slli_epi64(s.b1, 2);
+}
+
+// V chains of four lanes, straight from and back to the lanes' own arrays:
+// the loads and stores fit in the wait of each step on the one before.
+template <int V, bool Steady>
+__attribute__((target("avx512f,avx512vl,avx512dq"))) void RunShortLanes(ResonantFilterLane* lanes, int n) {
+  constexpr int kLanes = 4 * V;
+  int* x[kLanes];
+  const int* cutoff[kLanes];
+  const int* feedback[kLanes];
+  alignas(32) int64_t b0[kLanes], b1[kLanes], cs[kLanes], fs[kLanes];
+  for (int v = 0; v < kLanes; ++v) {
+    x[v] = lanes[v].x;
+    cutoff[v] = lanes[v].cutoff;
+    feedback[v] = lanes[v].feedback;
+    b0[v] = lanes[v].state->b0;
+    b1[v] = lanes[v].state->b1;
+    cs[v] = cutoff[v][0];
+    fs[v] = feedback[v][0];
+  }
+  Lanes4 s[V];
+  __m256i c[V], f[V];
+  for (int k = 0; k < V; ++k) {
+    s[k].b0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(b0 + 4 * k));
+    s[k].b1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(b1 + 4 * k));
+    c[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(cs + 4 * k));
+    f[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(fs + 4 * k));
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < V; ++k) {
+      const int v = 4 * k;
+      const __m256i in = _mm256_set_epi64x(x[v + 3][i], x[v + 2][i], x[v + 1][i], x[v][i]);
+      if (!Steady) {
+        c[k] = _mm256_set_epi64x(cutoff[v + 3][i], cutoff[v + 2][i], cutoff[v + 1][i], cutoff[v][i]);
+        f[k] = _mm256_set_epi64x(feedback[v + 3][i], feedback[v + 2][i], feedback[v + 1][i], feedback[v][i]);
+      }
+      alignas(32) int64_t out[4];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(out), Step4(s[k], in, c[k], f[k]));
+      for (int j = 0; j < 4; ++j) x[v + j][i] = static_cast<int>(out[j]);
+    }
+  }
+  for (int k = 0; k < V; ++k) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b0 + 4 * k), s[k].b0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b1 + 4 * k), s[k].b1);
+  }
+  for (int v = 0; v < kLanes; ++v) {
+    lanes[v].state->b0 = static_cast<int>(b0[v]);
+    lanes[v].state->b1 = static_cast<int>(b1[v]);
+  }
+}
+
+bool HasShortVectors() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512dq");
+  return has;
+}
+
 bool HasFilterVectors() {
   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2");
   return has;
@@ -225,6 +304,27 @@ bool CFilterBatch::RunVectors(int first, int vectors) {
   Unstage(m_StageX, count, n, x);
   return true;
 }
+bool CFilterBatch::RunShort(int first, int count) {
+  if (!HasShortVectors()) return false;
+  const int vectors = (count + kShortLanes - 1) / kShortLanes;
+  PadTo(first + vectors * kShortLanes);
+  ResonantFilterLane* lanes = m_Lanes + first;
+  bool steady = true;
+  for (int v = 0; v < vectors * kShortLanes; ++v) steady = steady && lanes[v].steady;
+  const int n = m_Samples;
+  switch (vectors * 2 + (steady ? 1 : 0)) {
+    case 2: RunShortLanes<1, false>(lanes, n); break;
+    case 3: RunShortLanes<1, true>(lanes, n); break;
+    case 4: RunShortLanes<2, false>(lanes, n); break;
+    case 5: RunShortLanes<2, true>(lanes, n); break;
+    case 6: RunShortLanes<3, false>(lanes, n); break;
+    case 7: RunShortLanes<3, true>(lanes, n); break;
+    case 8: RunShortLanes<4, false>(lanes, n); break;
+    default: RunShortLanes<4, true>(lanes, n); break;
+  }
+  return true;
+}
 #else
 bool CFilterBatch::RunVectors(int, int) { return false; }
+bool CFilterBatch::RunShort(int, int) { return false; }
 #endif

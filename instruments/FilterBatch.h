@@ -26,19 +26,25 @@ public:
   static constexpr int kVectorLanes = 8;   // 64-bit lanes of a 512-bit vector
   static constexpr int kVectors = 4;       // vectors one pass keeps in flight
   static constexpr int kMaxSamples = 256;
-  // Lanes left over from whole vectors that still run as a vector.
-  static constexpr int kPaddedFrom = 4;
+  // Lanes left over from whole vectors: from kShortFrom on they run as
+  // 256-bit chains of kShortLanes.
+  static constexpr int kShortFrom = 4;
+  static constexpr int kShortLanes = 4;
+  static constexpr int kShortVectors = 4;
 
 private:
   void Gather();
-  // Idle lanes after the last, up to `count` (a whole vector).
+  // Idle lanes after the last, up to `count` (whole vectors).
   void PadTo(int count);
   // kVectors x kVectorLanes lanes (or fewer whole vectors) from `first`, all
   // at once in vector registers; false where the processor cannot.
   bool RunVectors(int first, int vectors);
+  // `count` lanes from `first` (at most kShortLanes x kShortVectors) as
+  // 256-bit chains; false where the processor cannot.
+  bool RunShort(int first, int count);
   ResonantFilterLane m_Added[kSlots][kRoom] = {};
   int m_Used[kSlots] = {};
-  ResonantFilterLane m_Lanes[kSlots * kRoom + kVectorLanes] = {};
+  ResonantFilterLane m_Lanes[kSlots * kRoom + kVectorLanes] = {};  // room for idle lanes
   ResonantFilterState m_IdleStates[kVectorLanes] = {};
   int m_IdleX[kMaxSamples] = {};  // what the idle lanes filter and give back: nobody reads it
   const int m_IdleZero[kMaxSamples] = {};  // their cutoff and feedback

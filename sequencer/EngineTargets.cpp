@@ -31,7 +31,7 @@ BlockCommand ChannelCommand(BlockCommand::Kind kind, int channel) {
 }  // namespace
 
 void CEngineTargets::NoteOn(int channel, int note, int velocity) {
-  if (!m_Engine.IsBatching()) return CSequencerTargets::NoteOn(channel, note, velocity);
+  if (!m_Engine.RendersAhead()) return CSequencerTargets::NoteOn(channel, note, velocity);
   if (!m_Engine.GetInstrument(channel)) return;
   BlockCommand command = ChannelCommand(BlockCommand::kNoteOn, channel);
   command.note = note;
@@ -40,7 +40,7 @@ void CEngineTargets::NoteOn(int channel, int note, int velocity) {
 }
 
 void CEngineTargets::NoteOff(int channel, int note, const EventRecord* event) {
-  if (!m_Engine.IsBatching()) return CSequencerTargets::NoteOff(channel, note, event);
+  if (!m_Engine.RendersAhead()) return CSequencerTargets::NoteOff(channel, note, event);
   if (!m_Engine.GetInstrument(channel)) return;
   BlockCommand command = ChannelCommand(BlockCommand::kNoteOff, channel);
   command.note = note;
@@ -49,12 +49,12 @@ void CEngineTargets::NoteOff(int channel, int note, const EventRecord* event) {
 }
 
 void CEngineTargets::AllNotesOff(int channel) {
-  if (!m_Engine.IsBatching()) return CSequencerTargets::AllNotesOff(channel);
+  if (!m_Engine.RendersAhead()) return CSequencerTargets::AllNotesOff(channel);
   if (m_Engine.GetInstrument(channel)) m_Engine.Defer(ChannelCommand(BlockCommand::kAllNotesOff, channel));
 }
 
 bool CEngineTargets::Control(int channel, int target, int param, float value) {
-  if (!m_Engine.IsBatching()) return CSequencerTargets::Control(channel, target, param, value);
+  if (!m_Engine.RendersAhead()) return CSequencerTargets::Control(channel, target, param, value);
   BlockCommand command;
   if (target == TARGET_INSTRUMENT && GetInstrument(channel)) {
     command = ChannelCommand(BlockCommand::kControlInstrument, channel);

@@ -19,7 +19,7 @@ public:
   void NotifyEffects(int barTicks) override;
   // Every channel's instrument releases its sounding notes.
   void ReleaseAllNotes() override;
-  // While the engine batches, these are kept for the block (see
+  // While the engine renders ahead, these are kept for the block (see
   // CAudioEngine::Defer).
   void NoteOn(int channel, int note, int velocity) override;
   void NoteOff(int channel, int note, const EventRecord* event) override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,6 +33,40 @@ TEST(MixWorkers, EveryItemOnceAndDoneWhenRunReturns) {
     }
     pool.Stop();
     EXPECT_EQ(pool.Threads(), 1);
+  }
+}
+
+// A posted job runs on the helpers alone, one item each when there are as
+// many items as helpers (each may wait for the others), while the caller goes
+// on; End waits for it.
+TEST(MixWorkers, APostedJobRunsOnTheHelpersWhileTheCallerGoesOn) {
+  struct Rendezvous {
+    std::thread::id caller;
+    std::atomic<int> arrived{0};
+    std::atomic<bool> released{false};
+    std::atomic<int> onCaller{0};
+    static void Meet(void* context, int) {
+      auto* self = static_cast<Rendezvous*>(context);
+      if (std::this_thread::get_id() == self->caller) self->onCaller.fetch_add(1);
+      self->arrived.fetch_add(1);
+      for (int step = 0; !self->released.load(); ++step) CMixWorkers::Backoff(step);
+    }
+  };
+  for (int count : {2, 5}) {
+    CMixWorkers pool;
+    ASSERT_TRUE(pool.Start(count));
+    for (int job = 0; job < 20; ++job) {
+      Rendezvous meeting;
+      meeting.caller = std::this_thread::get_id();
+      pool.Post(&Rendezvous::Meet, &meeting, count - 1);
+      for (int step = 0; meeting.arrived.load() < count - 1; ++step) CMixWorkers::Backoff(step);
+      meeting.released = true;
+      pool.End();
+      EXPECT_EQ(meeting.onCaller.load(), 0);
+    }
+    Tally tally(7);
+    pool.Run(&Tally::Count, &tally, 7);  // an ordinary job after posted ones
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(tally.runs[i].load(), 1);
   }
 }
 
