@@ -9,7 +9,6 @@
 #include "audio/AudioLock.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
-#include "platform/CriticalSection.h"
 #include "ui/Widget.h"
 
 CAudioEngine g_Engine;
@@ -87,14 +86,8 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
     return false;
   }
   std::memset(m_BlockMemory, 0, m_TotalBytes);
-  if (m_Workers && m_Workers->Threads() > 1) {
-    // Without it the render mixes block by block.
-    m_Ring = new (std::nothrow) CAheadRing;
-    if (m_Ring && !m_Ring->Allocate(m_FramesPerBlock)) {
-      delete m_Ring;
-      m_Ring = nullptr;
-    }
-  }
+  // Without it the render mixes block by block.
+  if (m_Workers && m_Workers->Threads() > 1) m_Ahead.Allocate(m_FramesPerBlock);
 
   m_QuitEvent.Reset();
   m_StoppedEvent.Reset();
@@ -166,8 +159,7 @@ void CAudioEngine::ReleaseStartResources() {
   std::free(m_BlockMemory);
   m_BlockMemory = nullptr;
   m_CurrentBlock = nullptr;
-  delete m_Ring;
-  m_Ring = nullptr;
+  m_Ahead.Free();
 }
 
 bool CAudioEngine::Stop() {
@@ -214,7 +206,7 @@ void CAudioEngine::RunMixingLoop() {
 }
 
 void CAudioEngine::Refill(WaveHeader* header) {
-  if (m_Ahead) return TakeAhead(header);
+  if (m_Ahead.IsOn()) return m_Ahead.Take(header);
   m_CurrentBlock = reinterpret_cast<int16_t*>(header->data);
   g_AudioLock.Enter();
   Mix(m_CurrentBlock);
@@ -432,7 +424,7 @@ bool CAudioEngine::GetMute(int channel) {
 
 void CAudioEngine::MetronomeClick(bool accent) {
   if (!IsMetronomeOn()) return;
-  if (m_Ahead) {
+  if (m_Ahead.IsOn()) {
     BlockCommand click;
     click.kind = BlockCommand::kClick;
     click.channel = BlockCommand::kNoChannel;
@@ -444,7 +436,7 @@ void CAudioEngine::MetronomeClick(bool accent) {
 }
 
 void CAudioEngine::NotifyEffects(int value) {
-  if (m_Ahead) {
+  if (m_Ahead.IsOn()) {
     BlockCommand notify;
     notify.kind = BlockCommand::kNotifyEffects;
     notify.param = value;
@@ -506,205 +498,10 @@ bool CAudioEngine::LoadMixer(FILE* file) {
   return true;
 }
 
-// ------------------------------------------------------- rendering ahead
-
-namespace {
-// The groups are planned anew after the first blocks of play have shown
-// what each strip costs, then now and then; each new plan lets the slowest
-// group catch up first.
-constexpr int64_t kFirstPlanBlocks = 64;
-constexpr int64_t kPlanBlocks = 2048;
-constexpr int64_t kNever = INT64_MAX;
-}  // namespace
-
 void CAudioEngine::SetRenderAhead(bool on) {
-  if (on == m_Ahead) return;
-  if (!on) {
-    FlushAhead();
-    m_Ahead = false;
-    g_AudioLock.Leave();
-    return;
-  }
-  if (!m_PlaysAtOnce || !m_Workers || m_Workers->Threads() < 2 || !m_Batches || !m_Ring) return;
-  g_AudioLock.Enter();
-  m_Ring->Reset(0);
-  m_Controlled = 0;
-  m_Replan = false;
-  m_PlanAt = 0;
-  m_Ahead = true;
+  if (on == m_Ahead.IsOn()) return;
+  if (!on) return m_Ahead.Stop();
+  if (m_PlaysAtOnce && m_Workers && m_Workers->Threads() >= 2 && m_Batches) m_Ahead.Start();
 }
 
-void CAudioEngine::Defer(const BlockCommand& command) {
-  if (command.kind == BlockCommand::kControlInstrument && command.channel < kMaxChannels) {
-    // A controller value may change what a strip shares (a synthesizer's
-    // noise, say): from now on the strip keeps to the ordered group.
-    const uint32_t bit = 1u << command.channel;
-    if (!(m_Controlled & bit)) {
-      m_Controlled |= bit;
-      m_Replan = true;
-    }
-  }
-  while (!m_Ring->Add(command)) {
-    if (!m_Ring->Empty()) {
-      AddUpThrough(m_Ring->Oldest());  // frees the oldest block's commands
-      continue;
-    }
-    // This block alone fills the ring: what it was told so far is done now,
-    // and the rest is kept as before.
-    FlushAhead();
-  }
-}
-
-void CAudioEngine::TakeAhead(WaveHeader* header) {
-  const int64_t block = m_Ring->Taken();
-  if (!m_Running || m_Replan || block >= m_PlanAt) {
-    StopAhead();
-    StartAhead(block);
-  }
-  // This write plays the block written 31 writes ago, whose slot the next
-  // block takes.
-  AddUpThrough(block - (kBlockCount - 1));
-  m_Ring->Publish(header);
-  Requeue(header);
-}
-
-void CAudioEngine::StartAhead(int64_t first) {
-  for (int j = 0; j < m_ChannelCount; ++j) m_Shares[j] = m_Strips[j].SharesState() || ((m_Controlled >> j) & 1u);
-  // This thread takes the ticks meanwhile: the groups are the helpers'.
-  m_Groups.Plan(m_Shares, m_ChannelCount, m_Workers->Threads() - 1);
-  for (int g = 0; g < m_Groups.Groups(); ++g) m_Progress[g].done.store(first, std::memory_order_relaxed);
-  m_FirstAhead = first;
-  m_StopAt.store(kNever, std::memory_order_relaxed);
-  m_Replan = false;
-  m_PlanAt = first + (first == 0 ? kFirstPlanBlocks : kPlanBlocks);
-  m_Running = true;
-  m_Workers->Post(&RenderAheadJob, this, m_Groups.Groups());
-}
-
-void CAudioEngine::StopAhead() {
-  if (!m_Running) return;
-  m_StopAt.store(m_Ring->Taken(), std::memory_order_release);
-  m_Workers->End();
-  m_Running = false;
-}
-
-int64_t CAudioEngine::RenderedAhead() const {
-  if (!m_Running) return m_Ring->Taken();
-  int64_t rendered = kNever;
-  for (int g = 0; g < m_Groups.Groups(); ++g)
-    rendered = std::min(rendered, m_Progress[g].done.load(std::memory_order_acquire));
-  return rendered;
-}
-
-void CAudioEngine::AddUpThrough(int64_t last) {
-  while (!m_Ring->Empty() && m_Ring->Oldest() <= last) {
-    const int64_t block = m_Ring->Oldest();
-    for (int step = 0; RenderedAhead() <= block; ++step) CMixWorkers::Backoff(step);
-    AddUpBlock(block);
-    m_Ring->Drop();
-  }
-}
-
-void CAudioEngine::FlushAhead() {
-  StopAhead();
-  AddUpThrough(kNever);
-  const int64_t block = m_Ring->Taken();
-  for (uint32_t k = 0; k < m_Ring->PendingCount(); ++k) RunCommand(m_Ring->Command(block, k));
-  m_Ring->Reset(block);
-}
-
-void CAudioEngine::RenderAheadJob(void* context, int item) { static_cast<CAudioEngine*>(context)->RenderAheadGroup(item); }
-
-// Block after block, as the mixing thread would: the block's commands, the
-// mutes, the strips; then a copy of each strip's block with its gain and pan.
-void CAudioEngine::RenderAheadGroup(int group) {
-  CBorrowedLock borrowed(g_AudioLock);  // the mixing thread holds it until the groups stop
-  const int* strips = m_Groups.Strips(group);
-  const int count = m_Groups.Size(group);
-  uint32_t mask = 0;
-  for (int k = 0; k < count; ++k) mask |= 1u << strips[k];
-  for (int64_t block = m_FirstAhead;; ++block) {
-    for (int step = 0; m_Ring->Taken() <= block; ++step) {
-      if (m_StopAt.load(std::memory_order_acquire) <= block) return;
-      CMixWorkers::Backoff(step);
-    }
-    RunCommands(block, mask);
-    const int solo = GetSolo();
-    for (int k = 0; k < count; ++k) {
-      const int j = strips[k];
-      m_Flags[j].muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-    }
-    RenderStrips(strips, count, m_Batches[group], true);
-    const int slot = CAheadRing::Slot(block);
-    for (int k = 0; k < count; ++k) {
-      const int j = strips[k];
-      CAheadRing::StripBlocks& kept = m_Ring->Strip(j);
-      kept.produced[slot] = m_Flags[j].produced;
-      if (!m_Flags[j].produced) continue;
-      kept.gain[slot] = m_Strips[j].GetGain();
-      kept.pan[slot] = m_Strips[j].GetPan();
-      std::memcpy(m_Ring->Work(j, block), m_Strips[j].Work(), m_FramesPerBlock * sizeof(int32_t));
-    }
-    m_Progress[group].done.store(block + 1, std::memory_order_release);
-  }
-}
-
-// As Mix does: the strips in channel order, then the metronome and meters.
-void CAudioEngine::AddUpBlock(int64_t block) {
-  int16_t* out = reinterpret_cast<int16_t*>(m_Ring->Header(block)->data);
-  std::memset(out, 0, m_BlockBytes);
-  const int stem = GetStemChannel();
-  const int slot = CAheadRing::Slot(block);
-  for (int j = 0; j < m_ChannelCount; ++j) {
-    const CAheadRing::StripBlocks& kept = m_Ring->Strip(j);
-    if (kept.produced[slot] && (stem < 0 || j == stem))
-      m_Strips[j].MixCopy(out, m_Ring->Work(j, block), m_FramesPerBlock, m_Stereo, kept.gain[slot], kept.pan[slot]);
-  }
-  for (uint32_t k = 0; k < m_Ring->CommandCount(block); ++k)
-    if (m_Ring->Command(block, k).kind == BlockCommand::kClick) RunCommand(m_Ring->Command(block, k));
-  if (IsMetronomeOn() && stem < 0) m_Metronome.Mix(out, m_FramesPerBlock, m_Stereo);
-  UpdateMeters();
-}
-
-void CAudioEngine::RunCommands(int64_t block, uint32_t strips) {
-  for (uint32_t k = 0; k < m_Ring->CommandCount(block); ++k) {
-    const BlockCommand& command = m_Ring->Command(block, k);
-    if (command.channel < kMaxChannels && ((strips >> command.channel) & 1u)) RunCommand(command);
-  }
-}
-
-void CAudioEngine::RunCommand(const BlockCommand& command) {
-  if (command.kind == BlockCommand::kClick) {
-    m_Metronome.Trigger(command.note != 0);
-    return;
-  }
-  CChannelStrip* strip = GetStrip(command.channel);
-  if (!strip) return;
-  CInstrument* instrument = strip->GetInstrument();
-  CWidget control(command.param, CONTROLLER_EVENT, command.value);
-  switch (command.kind) {
-    case BlockCommand::kNoteOn:
-      if (instrument) instrument->NoteOn(command.note, command.param);
-      break;
-    case BlockCommand::kNoteOff:
-      if (instrument) instrument->NoteOff(command.note, command.event);
-      break;
-    case BlockCommand::kAllNotesOff:
-      if (instrument) instrument->AllNotesOff(command.channel);
-      break;
-    case BlockCommand::kControlInstrument:
-      if (instrument) instrument->HandleEvent(&control);
-      break;
-    case BlockCommand::kControlStrip: strip->HandleEvent(&control); break;
-    case BlockCommand::kControlEffect:
-      if (CEffect* effect = strip->GetEffect(command.slot)) effect->HandleEvent(&control);
-      break;
-    case BlockCommand::kNotifyEffects: {
-      CWidget notification(kNotifyId, static_cast<uint16_t>(command.param), 0.0f);
-      for (int slot = 0; slot < CChannelStrip::kSlots; ++slot)
-        if (CEffect* effect = strip->GetEffect(slot)) effect->HandleEvent(&notification);
-      break;
-    }
-    case BlockCommand::kClick: break;
-  }
-}
+void CAudioEngine::Defer(const BlockCommand& command) { m_Ahead.Defer(command); }

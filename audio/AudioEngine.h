@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "audio/AheadRing.h"
 #include "audio/BlockCommand.h"
 #include "audio/ChannelStrip.h"
 #include "audio/Metronome.h"
 #include "audio/MixWorkers.h"
+#include "audio/RenderAhead.h"
 #include "audio/StripGroups.h"
 #include "instruments/FilterBatch.h"
 #include "platform/Event.h"
@@ -128,7 +128,7 @@ public:
   // the sequencer tick; off renders and adds up every block taken. Does
   // nothing without the pool.
   void SetRenderAhead(bool on);
-  bool RendersAhead() const { return m_Ahead; }
+  bool RendersAhead() const { return m_Ahead.IsOn(); }
   // While rendering ahead: what the sequencer tells a channel or the
   // metronome in the block whose tick runs, to be done just before that
   // block renders.
@@ -141,25 +141,6 @@ private:
   void Refill(WaveHeader* header);
   // Hands the block back to the device for its next turn.
   void Requeue(WaveHeader* header);
-  // Refill while rendering ahead: the block goes to the pool and back to
-  // the device unmixed; the block the device plays next is added up first.
-  void TakeAhead(WaveHeader* header);
-  // The pool's threads render the strips in groups from block `first` on,
-  // planned anew; StopAhead lets them finish the blocks taken and waits.
-  void StartAhead(int64_t first);
-  void StopAhead();
-  // The oldest block all groups have not yet rendered.
-  int64_t RenderedAhead() const;
-  void AddUpThrough(int64_t block);
-  void AddUpBlock(int64_t block);
-  // Adds up every block taken and does the commands the block being taken
-  // has had so far, and the ring starts afresh.
-  void FlushAhead();
-  // Block `block`'s commands for the strips in the mask, in their order.
-  void RunCommands(int64_t block, uint32_t strips);
-  void RunCommand(const BlockCommand& command);
-  static void RenderAheadJob(void* engine, int item);
-  void RenderAheadGroup(int group);
   void UpdateMeters();
   void DecideMutes(int solo);
   // Render every strip's work buffer for the block, then AddStrips adds them.
@@ -225,21 +206,9 @@ private:
     std::atomic<uint32_t> done{0};  // the last side-by-side mix in which the strip was done
   };
   StripFlags m_Flags[kMaxChannels];
-  // Rendering ahead (mixing thread only, but for the groups' progress and
-  // the block they stop at).
   bool m_PlaysAtOnce = false;  // the device plays each block as it is written
-  bool m_Ahead = false;
-  bool m_Running = false;      // the pool is on the groups' job
-  CAheadRing* m_Ring = nullptr;
-  int64_t m_FirstAhead = 0;    // the block the running groups started at
-  int64_t m_PlanAt = 0;        // the block before which the groups are planned anew
-  bool m_Replan = false;
-  uint32_t m_Controlled = 0;   // strips whose instrument took controller values
-  std::atomic<int64_t> m_StopAt{0};
-  struct alignas(64) GroupProgress {
-    std::atomic<int64_t> done{0};  // blocks before this one rendered
-  };
-  GroupProgress m_Progress[kMaxChannels];
+  friend class CRenderAhead;  // renders the strips as the mixing thread would
+  CRenderAhead m_Ahead{*this};
 };
 
 // The program's one audio engine.
