@@ -103,23 +103,19 @@ void CMixWorkers::TakeItems(uint64_t word, int index) {
 }
 
 void CMixWorkers::Begin(Job job, void* context, int items) {
-  items = std::min(items, kMaxItems);
-  if (items <= 0) return;
-  if (m_Count == 0) {
-    for (int item = 0; item < items; ++item) job(context, item);
-    return;
-  }
-  TakeItems(Publish(job, context, items, true), 0);
+  if (!RunAlone(job, context, &items)) TakeItems(Publish(job, context, items, true), 0);
 }
 
 void CMixWorkers::Post(Job job, void* context, int items) {
-  items = std::min(items, kMaxItems);
-  if (items <= 0) return;
-  if (m_Count == 0) {
-    for (int item = 0; item < items; ++item) job(context, item);
-    return;
-  }
-  Publish(job, context, items, false);
+  if (!RunAlone(job, context, &items)) Publish(job, context, items, false);
+}
+
+bool CMixWorkers::RunAlone(Job job, void* context, int* items) {
+  *items = std::min(*items, kMaxItems);
+  if (*items <= 0) return true;
+  if (m_Count > 0) return false;
+  for (int item = 0; item < *items; ++item) job(context, item);
+  return true;
 }
 
 uint64_t CMixWorkers::Publish(Job job, void* context, int items, bool callerTakes) {

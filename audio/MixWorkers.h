@@ -69,6 +69,9 @@ private:
   static uint64_t JobWord(uint32_t number, int items, bool callerTakes) {
     return (uint64_t{number} << 32) | (callerTakes ? kCallerTakes : 0) | static_cast<uint32_t>(items);
   }
+  // Holds `items` to kMaxItems; true when the job is done already: nothing
+  // to do, or no helpers, so the caller ran every item.
+  bool RunAlone(Job job, void* context, int* items);
   // Hands a job out and returns its word.
   uint64_t Publish(Job job, void* context, int items, bool callerTakes);
   // `seen`: the number of the last job before the helper was made.

@@ -28,24 +28,27 @@ BlockCommand ChannelCommand(BlockCommand::Kind kind, int channel) {
   command.channel = static_cast<uint8_t>(channel);
   return command;
 }
+
+// A note for the engine to keep, when the channel has an instrument.
+void DeferNote(CAudioEngine& engine, BlockCommand::Kind kind, int channel, int note, int velocity,
+               const EventRecord* event) {
+  if (!engine.GetInstrument(channel)) return;
+  BlockCommand command = ChannelCommand(kind, channel);
+  command.note = note;
+  command.param = velocity;
+  command.event = event;
+  engine.Defer(command);
+}
 }  // namespace
 
 void CEngineTargets::NoteOn(int channel, int note, int velocity) {
   if (!m_Engine.RendersAhead()) return CSequencerTargets::NoteOn(channel, note, velocity);
-  if (!m_Engine.GetInstrument(channel)) return;
-  BlockCommand command = ChannelCommand(BlockCommand::kNoteOn, channel);
-  command.note = note;
-  command.param = velocity;
-  m_Engine.Defer(command);
+  DeferNote(m_Engine, BlockCommand::kNoteOn, channel, note, velocity, nullptr);
 }
 
 void CEngineTargets::NoteOff(int channel, int note, const EventRecord* event) {
   if (!m_Engine.RendersAhead()) return CSequencerTargets::NoteOff(channel, note, event);
-  if (!m_Engine.GetInstrument(channel)) return;
-  BlockCommand command = ChannelCommand(BlockCommand::kNoteOff, channel);
-  command.note = note;
-  command.event = event;
-  m_Engine.Defer(command);
+  DeferNote(m_Engine, BlockCommand::kNoteOff, channel, note, 0, event);
 }
 
 void CEngineTargets::AllNotesOff(int channel) {
