@@ -256,6 +256,64 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunShortLanes(Resonant
   }
 }
 
+// Five or six lanes: four in one 256-bit chain and the rest in plain
+// registers beside it, within the chain's wait; a second vector of half
+// idle lanes costs more than the plain steps (a third plain lane does not
+// fit the wait).
+template <int S, bool Steady>
+__attribute__((target("avx512f,avx512vl,avx512dq"))) void RunMixedLanes(ResonantFilterLane* lanes, int n) {
+  constexpr int kLanes = 4 + S;
+  int* x[kLanes];
+  const int* cutoff[kLanes];
+  const int* feedback[kLanes];
+  alignas(32) int64_t b0[kLanes], b1[kLanes], cs[4], fs[4];
+  for (int v = 0; v < kLanes; ++v) {
+    x[v] = lanes[v].x;
+    cutoff[v] = lanes[v].cutoff;
+    feedback[v] = lanes[v].feedback;
+    b0[v] = lanes[v].state->b0;
+    b1[v] = lanes[v].state->b1;
+  }
+  for (int v = 0; v < 4; ++v) {
+    cs[v] = cutoff[v][0];
+    fs[v] = feedback[v][0];
+  }
+  Lanes4 s{_mm256_load_si256(reinterpret_cast<const __m256i*>(b0)),
+           _mm256_load_si256(reinterpret_cast<const __m256i*>(b1))};
+  __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(cs));
+  __m256i f = _mm256_load_si256(reinterpret_cast<const __m256i*>(fs));
+  int64_t r0[S], r1[S];
+  for (int k = 0; k < S; ++k) {
+    r0[k] = b0[4 + k];
+    r1[k] = b1[4 + k];
+  }
+  for (int i = 0; i < n; ++i) {
+    const __m256i in = _mm256_set_epi64x(x[3][i], x[2][i], x[1][i], x[0][i]);
+    if (!Steady) {
+      c = _mm256_set_epi64x(cutoff[3][i], cutoff[2][i], cutoff[1][i], cutoff[0][i]);
+      f = _mm256_set_epi64x(feedback[3][i], feedback[2][i], feedback[1][i], feedback[0][i]);
+    }
+    alignas(32) int64_t out[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out), Step4(s, in, c, f));
+    for (int k = 0; k < S; ++k) {
+      const int v = 4 + k;
+      ResonantLowPassCore(r0[k], r1[k], x[v][i], cutoff[v][i], feedback[v][i]);
+      x[v][i] = static_cast<int>(r1[k]) * 4;
+    }
+    for (int j = 0; j < 4; ++j) x[j][i] = static_cast<int>(out[j]);
+  }
+  _mm256_store_si256(reinterpret_cast<__m256i*>(b0), s.b0);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(b1), s.b1);
+  for (int k = 0; k < S; ++k) {
+    b0[4 + k] = r0[k];
+    b1[4 + k] = r1[k];
+  }
+  for (int v = 0; v < kLanes; ++v) {
+    lanes[v].state->b0 = static_cast<int>(b0[v]);
+    lanes[v].state->b1 = static_cast<int>(b1[v]);
+  }
+}
+
 bool HasShortVectors() {
   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
                           __builtin_cpu_supports("avx512dq");
@@ -306,6 +364,18 @@ bool CFilterBatch::RunVectors(int first, int vectors) {
 }
 bool CFilterBatch::RunShort(int first, int count) {
   if (!HasShortVectors()) return false;
+  if (count > kShortLanes && count <= kShortLanes + kMixedLanes) {
+    ResonantFilterLane* lanes = m_Lanes + first;
+    bool steady = true;
+    for (int v = 0; v < kShortLanes; ++v) steady = steady && lanes[v].steady;
+    switch ((count - kShortLanes) * 2 + (steady ? 1 : 0)) {
+      case 2: RunMixedLanes<1, false>(lanes, m_Samples); break;
+      case 3: RunMixedLanes<1, true>(lanes, m_Samples); break;
+      case 4: RunMixedLanes<2, false>(lanes, m_Samples); break;
+      default: RunMixedLanes<2, true>(lanes, m_Samples); break;
+    }
+    return true;
+  }
   const int vectors = (count + kShortLanes - 1) / kShortLanes;
   PadTo(first + vectors * kShortLanes);
   ResonantFilterLane* lanes = m_Lanes + first;

@@ -31,6 +31,8 @@ public:
   static constexpr int kShortFrom = 4;
   static constexpr int kShortLanes = 4;
   static constexpr int kShortVectors = 4;
+  // Lanes beyond one chain that run in plain registers beside it.
+  static constexpr int kMixedLanes = 2;
 
 private:
   void Gather();
