@@ -132,12 +132,14 @@ TEST(ResonantFilter, LanesMatchOneFilterAtATime) {
 
 namespace {
 
-// The batch of a mix block runs its lanes eight to a vector where it can:
-// every lane must still come out as it does alone, for any number of lanes
-// (whole vectors and the rest), steady lanes and moving ones, and blocks of
-// every length the engine uses.
+// The batch of a mix block runs its lanes in vectors where it can (eight
+// to a 512-bit vector, four to a 256-bit chain, a few in plain registers
+// beside one): every lane must still come out as it does alone, for any
+// number of lanes (whole vectors and the rest, idle lanes topping up the
+// last), steady lanes and moving ones, and blocks of every length the
+// engine uses.
 TEST(ResonantFilter, BatchMatchesOneFilterAtATime) {
-  const int counts[] = {1, 7, 16, 23, 32, 40, 96};
+  const int counts[] = {1, 4, 5, 6, 7, 13, 16, 23, 32, 38, 40, 96};
   const int lengths[] = {90, 178, 256};
   for (int count : counts) {
     for (int n : lengths) {
@@ -146,7 +148,7 @@ TEST(ResonantFilter, BatchMatchesOneFilterAtATime) {
       CFilterBatch batch;
       batch.Reset(n);
       for (int v = 0; v < count; ++v) {
-        const bool steady = v % 3 != 0 || count == 16;
+        const bool steady = v % 3 != 0 || count == 16 || count == 5;
         const int resonance = (v * 37) % 257;
         for (int i = 0; i < n; ++i) {
           const int c = steady ? 1000 + 300 * v : std::min(((i * (v + 3) * 97) % 36000) - 2000, FILTER_MAX_CUTOFF);
