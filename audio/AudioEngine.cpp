@@ -87,7 +87,7 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   }
   std::memset(m_BlockMemory, 0, m_TotalBytes);
   // Without it the render mixes block by block.
-  if (m_Workers && m_Workers->Threads() > 1) m_Ahead.Allocate(m_FramesPerBlock);
+  if (m_Workers && m_Workers->Threads() >= kAheadThreads) m_Ahead.Allocate(m_FramesPerBlock);
 
   m_QuitEvent.Reset();
   m_StoppedEvent.Reset();
@@ -501,7 +501,7 @@ bool CAudioEngine::LoadMixer(FILE* file) {
 void CAudioEngine::SetRenderAhead(bool on) {
   if (on == m_Ahead.IsOn()) return;
   if (!on) return m_Ahead.Stop();
-  if (m_PlaysAtOnce && m_Workers && m_Workers->Threads() >= 2 && m_Batches) m_Ahead.Start();
+  if (m_PlaysAtOnce && m_Workers && m_Workers->Threads() >= kAheadThreads && m_Batches) m_Ahead.Start();
 }
 
 void CAudioEngine::Defer(const BlockCommand& command) { m_Ahead.Defer(command); }

@@ -126,8 +126,10 @@ public:
   // engine holds g_AudioLock meanwhile (the pool works under it), so the
   // main thread's changes wait until it ends. Only on the mixing thread, in
   // the sequencer tick; off renders and adds up every block taken. Does
-  // nothing without the pool.
+  // nothing without a pool of kAheadThreads: with fewer, the strips of each
+  // block shared out among all threads (the mixing thread's too) go faster.
   void SetRenderAhead(bool on);
+  static constexpr int kAheadThreads = 4;
   bool RendersAhead() const { return m_Ahead.IsOn(); }
   // While rendering ahead: what the sequencer tells a channel or the
   // metronome in the block whose tick runs, to be done just before that

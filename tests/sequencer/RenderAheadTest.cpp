@@ -1,5 +1,6 @@
-// An offline render whose strips render ahead on a pool gives the samples of
-// block-by-block mixing, whatever the sequencer tells the channels meanwhile:
+// An offline render whose strips render ahead on a pool (or, with two
+// threads, side by side block by block) gives the samples of mixing on one
+// thread, whatever the sequencer tells the channels meanwhile:
 // notes, controller values (one turns a synthesizer's noise on, so its strip
 // starts sharing the random source with another's), the bar notice for the gapper, which
 // shares its gate, metronome clicks, a release of every note, more commands
@@ -120,7 +121,7 @@ TEST(RenderAhead, GivesTheSamplesOfBlockByBlockMixing) {
   size_t loud = 0;
   for (int16_t s : alone) loud += s > 1000 || s < -1000;
   ASSERT_GT(loud, alone.size() / 10) << "the script plays";
-  for (int threads : {2, 3, 7}) {
+  for (int threads : {2, CAudioEngine::kAheadThreads, 7}) {
     const std::vector<int16_t> ahead = Render(threads);
     ASSERT_EQ(ahead.size(), alone.size());
     size_t first = 0;
