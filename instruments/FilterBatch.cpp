@@ -207,53 +207,67 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) inline __m256i Step4(Lanes4
   return _mm256_slli_epi64(s.b1, 2);
 }
 
+// The lanes' arrays and their states widened to 64 bits, for runners that
+// read and write the arrays in place; the states go back when they are done.
+template <int N>
+struct LaneView {
+  int* x[N];
+  const int* cutoff[N];
+  const int* feedback[N];
+  alignas(32) int64_t b0[N];
+  alignas(32) int64_t b1[N];
+
+  explicit LaneView(const ResonantFilterLane* lanes) {
+    for (int v = 0; v < N; ++v) {
+      x[v] = lanes[v].x;
+      cutoff[v] = lanes[v].cutoff;
+      feedback[v] = lanes[v].feedback;
+      b0[v] = lanes[v].state->b0;
+      b1[v] = lanes[v].state->b1;
+    }
+  }
+
+  void PutBack(ResonantFilterLane* lanes) const {
+    for (int v = 0; v < N; ++v) {
+      lanes[v].state->b0 = static_cast<int>(b0[v]);
+      lanes[v].state->b1 = static_cast<int>(b1[v]);
+    }
+  }
+};
+
 // V chains of four lanes, straight from and back to the lanes' own arrays:
 // the loads and stores fit in the wait of each step on the one before.
 template <int V, bool Steady>
 __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunShortLanes(ResonantFilterLane* lanes, int n) {
-  constexpr int kLanes = 4 * V;
-  int* x[kLanes];
-  const int* cutoff[kLanes];
-  const int* feedback[kLanes];
-  alignas(32) int64_t b0[kLanes], b1[kLanes], cs[kLanes], fs[kLanes];
-  for (int v = 0; v < kLanes; ++v) {
-    x[v] = lanes[v].x;
-    cutoff[v] = lanes[v].cutoff;
-    feedback[v] = lanes[v].feedback;
-    b0[v] = lanes[v].state->b0;
-    b1[v] = lanes[v].state->b1;
-    cs[v] = cutoff[v][0];
-    fs[v] = feedback[v][0];
-  }
+  LaneView<4 * V> l(lanes);
   Lanes4 s[V];
   __m256i c[V], f[V];
   for (int k = 0; k < V; ++k) {
-    s[k].b0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(b0 + 4 * k));
-    s[k].b1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(b1 + 4 * k));
-    c[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(cs + 4 * k));
-    f[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(fs + 4 * k));
+    const int v = 4 * k;
+    s[k].b0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.b0 + v));
+    s[k].b1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.b1 + v));
+    c[k] = _mm256_set_epi64x(l.cutoff[v + 3][0], l.cutoff[v + 2][0], l.cutoff[v + 1][0], l.cutoff[v][0]);
+    f[k] = _mm256_set_epi64x(l.feedback[v + 3][0], l.feedback[v + 2][0], l.feedback[v + 1][0], l.feedback[v][0]);
   }
   for (int i = 0; i < n; ++i) {
     for (int k = 0; k < V; ++k) {
       const int v = 4 * k;
-      const __m256i in = _mm256_set_epi64x(x[v + 3][i], x[v + 2][i], x[v + 1][i], x[v][i]);
+      const __m256i in = _mm256_set_epi64x(l.x[v + 3][i], l.x[v + 2][i], l.x[v + 1][i], l.x[v][i]);
       if (!Steady) {
-        c[k] = _mm256_set_epi64x(cutoff[v + 3][i], cutoff[v + 2][i], cutoff[v + 1][i], cutoff[v][i]);
-        f[k] = _mm256_set_epi64x(feedback[v + 3][i], feedback[v + 2][i], feedback[v + 1][i], feedback[v][i]);
+        c[k] = _mm256_set_epi64x(l.cutoff[v + 3][i], l.cutoff[v + 2][i], l.cutoff[v + 1][i], l.cutoff[v][i]);
+        f[k] = _mm256_set_epi64x(l.feedback[v + 3][i], l.feedback[v + 2][i], l.feedback[v + 1][i],
+                                 l.feedback[v][i]);
       }
       alignas(32) int64_t out[4];
       _mm256_store_si256(reinterpret_cast<__m256i*>(out), Step4(s[k], in, c[k], f[k]));
-      for (int j = 0; j < 4; ++j) x[v + j][i] = static_cast<int>(out[j]);
+      for (int j = 0; j < 4; ++j) l.x[v + j][i] = static_cast<int>(out[j]);
     }
   }
   for (int k = 0; k < V; ++k) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(b0 + 4 * k), s[k].b0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(b1 + 4 * k), s[k].b1);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(l.b0 + 4 * k), s[k].b0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(l.b1 + 4 * k), s[k].b1);
   }
-  for (int v = 0; v < kLanes; ++v) {
-    lanes[v].state->b0 = static_cast<int>(b0[v]);
-    lanes[v].state->b1 = static_cast<int>(b1[v]);
-  }
+  l.PutBack(lanes);
 }
 
 // Five or six lanes: four in one 256-bit chain and the rest in plain
@@ -262,56 +276,44 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunShortLanes(Resonant
 // fit the wait).
 template <int S, bool Steady>
 __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunMixedLanes(ResonantFilterLane* lanes, int n) {
-  constexpr int kLanes = 4 + S;
-  int* x[kLanes];
-  const int* cutoff[kLanes];
-  const int* feedback[kLanes];
-  alignas(32) int64_t b0[kLanes], b1[kLanes], cs[4], fs[4];
-  for (int v = 0; v < kLanes; ++v) {
-    x[v] = lanes[v].x;
-    cutoff[v] = lanes[v].cutoff;
-    feedback[v] = lanes[v].feedback;
-    b0[v] = lanes[v].state->b0;
-    b1[v] = lanes[v].state->b1;
-  }
-  for (int v = 0; v < 4; ++v) {
-    cs[v] = cutoff[v][0];
-    fs[v] = feedback[v][0];
-  }
-  Lanes4 s{_mm256_load_si256(reinterpret_cast<const __m256i*>(b0)),
-           _mm256_load_si256(reinterpret_cast<const __m256i*>(b1))};
-  __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(cs));
-  __m256i f = _mm256_load_si256(reinterpret_cast<const __m256i*>(fs));
+  LaneView<4 + S> l(lanes);
+  Lanes4 s{_mm256_load_si256(reinterpret_cast<const __m256i*>(l.b0)),
+           _mm256_load_si256(reinterpret_cast<const __m256i*>(l.b1))};
+  __m256i c = _mm256_set_epi64x(l.cutoff[3][0], l.cutoff[2][0], l.cutoff[1][0], l.cutoff[0][0]);
+  __m256i f = _mm256_set_epi64x(l.feedback[3][0], l.feedback[2][0], l.feedback[1][0], l.feedback[0][0]);
   int64_t r0[S], r1[S];
   for (int k = 0; k < S; ++k) {
-    r0[k] = b0[4 + k];
-    r1[k] = b1[4 + k];
+    r0[k] = l.b0[4 + k];
+    r1[k] = l.b1[4 + k];
   }
   for (int i = 0; i < n; ++i) {
-    const __m256i in = _mm256_set_epi64x(x[3][i], x[2][i], x[1][i], x[0][i]);
+    const __m256i in = _mm256_set_epi64x(l.x[3][i], l.x[2][i], l.x[1][i], l.x[0][i]);
     if (!Steady) {
-      c = _mm256_set_epi64x(cutoff[3][i], cutoff[2][i], cutoff[1][i], cutoff[0][i]);
-      f = _mm256_set_epi64x(feedback[3][i], feedback[2][i], feedback[1][i], feedback[0][i]);
+      c = _mm256_set_epi64x(l.cutoff[3][i], l.cutoff[2][i], l.cutoff[1][i], l.cutoff[0][i]);
+      f = _mm256_set_epi64x(l.feedback[3][i], l.feedback[2][i], l.feedback[1][i], l.feedback[0][i]);
     }
     alignas(32) int64_t out[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(out), Step4(s, in, c, f));
     for (int k = 0; k < S; ++k) {
       const int v = 4 + k;
-      ResonantLowPassCore(r0[k], r1[k], x[v][i], cutoff[v][i], feedback[v][i]);
-      x[v][i] = static_cast<int>(r1[k]) * 4;
+      ResonantLowPassCore(r0[k], r1[k], l.x[v][i], l.cutoff[v][i], l.feedback[v][i]);
+      l.x[v][i] = static_cast<int>(r1[k]) * 4;
     }
-    for (int j = 0; j < 4; ++j) x[j][i] = static_cast<int>(out[j]);
+    for (int j = 0; j < 4; ++j) l.x[j][i] = static_cast<int>(out[j]);
   }
-  _mm256_store_si256(reinterpret_cast<__m256i*>(b0), s.b0);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(b1), s.b1);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(l.b0), s.b0);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(l.b1), s.b1);
   for (int k = 0; k < S; ++k) {
-    b0[4 + k] = r0[k];
-    b1[4 + k] = r1[k];
+    l.b0[4 + k] = r0[k];
+    l.b1[4 + k] = r1[k];
   }
-  for (int v = 0; v < kLanes; ++v) {
-    lanes[v].state->b0 = static_cast<int>(b0[v]);
-    lanes[v].state->b1 = static_cast<int>(b1[v]);
-  }
+  l.PutBack(lanes);
+}
+
+bool AllSteady(const ResonantFilterLane* lanes, int count) {
+  for (int v = 0; v < count; ++v)
+    if (!lanes[v].steady) return false;
+  return true;
 }
 
 bool HasShortVectors() {
@@ -340,8 +342,7 @@ bool CFilterBatch::RunVectors(int first, int vectors) {
     c[v] = lanes[v].cutoff;
     f[v] = lanes[v].feedback;
   }
-  bool steady = true;
-  for (int v = 0; v < count; ++v) steady = steady && lanes[v].steady;
+  const bool steady = AllSteady(lanes, count);
   Stage(x, count, n, m_StageX);
   if (!steady) {
     Stage(c, count, n, m_StageCutoff);
@@ -366,8 +367,7 @@ bool CFilterBatch::RunShort(int first, int count) {
   if (!HasShortVectors()) return false;
   if (count > kShortLanes && count <= kShortLanes + kMixedLanes) {
     ResonantFilterLane* lanes = m_Lanes + first;
-    bool steady = true;
-    for (int v = 0; v < kShortLanes; ++v) steady = steady && lanes[v].steady;
+    const bool steady = AllSteady(lanes, kShortLanes);
     switch ((count - kShortLanes) * 2 + (steady ? 1 : 0)) {
       case 2: RunMixedLanes<1, false>(lanes, m_Samples); break;
       case 3: RunMixedLanes<1, true>(lanes, m_Samples); break;
@@ -379,8 +379,7 @@ bool CFilterBatch::RunShort(int first, int count) {
   const int vectors = (count + kShortLanes - 1) / kShortLanes;
   PadTo(first + vectors * kShortLanes);
   ResonantFilterLane* lanes = m_Lanes + first;
-  bool steady = true;
-  for (int v = 0; v < vectors * kShortLanes; ++v) steady = steady && lanes[v].steady;
+  const bool steady = AllSteady(lanes, vectors * kShortLanes);
   const int n = m_Samples;
   switch (vectors * 2 + (steady ? 1 : 0)) {
     case 2: RunShortLanes<1, false>(lanes, n); break;
