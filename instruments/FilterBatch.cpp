@@ -1,6 +1,8 @@
 #include "instruments/FilterBatch.h"
 
 #include <algorithm>
+
+#include "instruments/ResonantFilterLaneView.h"
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define QUAVRION_FILTER_VECTORS 1
@@ -207,45 +209,17 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) inline __m256i Step4(Lanes4
   return _mm256_slli_epi64(s.b1, 2);
 }
 
-// The lanes' arrays and their states widened to 64 bits, for runners that
-// read and write the arrays in place; the states go back when they are done.
-template <int N>
-struct LaneView {
-  int* x[N];
-  const int* cutoff[N];
-  const int* feedback[N];
-  alignas(32) int64_t b0[N];
-  alignas(32) int64_t b1[N];
-
-  explicit LaneView(const ResonantFilterLane* lanes) {
-    for (int v = 0; v < N; ++v) {
-      x[v] = lanes[v].x;
-      cutoff[v] = lanes[v].cutoff;
-      feedback[v] = lanes[v].feedback;
-      b0[v] = lanes[v].state->b0;
-      b1[v] = lanes[v].state->b1;
-    }
-  }
-
-  void PutBack(ResonantFilterLane* lanes) const {
-    for (int v = 0; v < N; ++v) {
-      lanes[v].state->b0 = static_cast<int>(b0[v]);
-      lanes[v].state->b1 = static_cast<int>(b1[v]);
-    }
-  }
-};
-
 // V chains of four lanes, straight from and back to the lanes' own arrays:
 // the loads and stores fit in the wait of each step on the one before.
 template <int V, bool Steady>
 __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunShortLanes(ResonantFilterLane* lanes, int n) {
-  LaneView<4 * V> l(lanes);
+  ResonantFilterLaneView<4 * V> l(lanes);
   Lanes4 s[V];
   __m256i c[V], f[V];
   for (int k = 0; k < V; ++k) {
     const int v = 4 * k;
-    s[k].b0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.b0 + v));
-    s[k].b1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.b1 + v));
+    s[k].b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.b0 + v));
+    s[k].b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.b1 + v));
     c[k] = _mm256_set_epi64x(l.cutoff[v + 3][0], l.cutoff[v + 2][0], l.cutoff[v + 1][0], l.cutoff[v][0]);
     f[k] = _mm256_set_epi64x(l.feedback[v + 3][0], l.feedback[v + 2][0], l.feedback[v + 1][0], l.feedback[v][0]);
   }
@@ -264,8 +238,8 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunShortLanes(Resonant
     }
   }
   for (int k = 0; k < V; ++k) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(l.b0 + 4 * k), s[k].b0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(l.b1 + 4 * k), s[k].b1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.b0 + 4 * k), s[k].b0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.b1 + 4 * k), s[k].b1);
   }
   l.PutBack(lanes);
 }
@@ -276,9 +250,9 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunShortLanes(Resonant
 // fit the wait).
 template <int S, bool Steady>
 __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunMixedLanes(ResonantFilterLane* lanes, int n) {
-  LaneView<4 + S> l(lanes);
-  Lanes4 s{_mm256_load_si256(reinterpret_cast<const __m256i*>(l.b0)),
-           _mm256_load_si256(reinterpret_cast<const __m256i*>(l.b1))};
+  ResonantFilterLaneView<4 + S> l(lanes);
+  Lanes4 s{_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.b0)),
+           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.b1))};
   __m256i c = _mm256_set_epi64x(l.cutoff[3][0], l.cutoff[2][0], l.cutoff[1][0], l.cutoff[0][0]);
   __m256i f = _mm256_set_epi64x(l.feedback[3][0], l.feedback[2][0], l.feedback[1][0], l.feedback[0][0]);
   int64_t r0[S], r1[S];
@@ -301,8 +275,8 @@ __attribute__((target("avx512f,avx512vl,avx512dq"))) void RunMixedLanes(Resonant
     }
     for (int j = 0; j < 4; ++j) l.x[j][i] = static_cast<int>(out[j]);
   }
-  _mm256_store_si256(reinterpret_cast<__m256i*>(l.b0), s.b0);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(l.b1), s.b1);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.b0), s.b0);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.b1), s.b1);
   for (int k = 0; k < S; ++k) {
     l.b0[4 + k] = r0[k];
     l.b1[4 + k] = r1[k];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "instruments/ResonantFilterLaneView.h"
+
 namespace {
 
 // The feedback division is done only when the settings change. Consecutive
@@ -42,28 +44,15 @@ template <int N>
 void RunLanes(const ResonantFilterLane* lanes, int n) {
   // The pointers live in memory (loads cost nothing on the chains); the
   // states stay in registers, which needs the lane loop unrolled.
-  int* x[N];
-  const int* cutoff[N];
-  const int* feedback[N];
-  int64_t b0[N], b1[N];
-  for (int v = 0; v < N; ++v) {
-    x[v] = lanes[v].x;
-    cutoff[v] = lanes[v].cutoff;
-    feedback[v] = lanes[v].feedback;
-    b0[v] = lanes[v].state->b0;
-    b1[v] = lanes[v].state->b1;
-  }
+  ResonantFilterLaneView<N> l(lanes);
   for (int i = 0; i < n; ++i) {
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
-      ResonantLowPassCore(b0[v], b1[v], x[v][i], cutoff[v][i], feedback[v][i]);
-      x[v][i] = static_cast<int>(b1[v]) * 4;
+      ResonantLowPassCore(l.b0[v], l.b1[v], l.x[v][i], l.cutoff[v][i], l.feedback[v][i]);
+      l.x[v][i] = static_cast<int>(l.b1[v]) * 4;
     }
   }
-  for (int v = 0; v < N; ++v) {
-    lanes[v].state->b0 = static_cast<int>(b0[v]);
-    lanes[v].state->b1 = static_cast<int>(b1[v]);
-  }
+  l.PutBack(lanes);
 }
 
 }  // namespace
