@@ -231,11 +231,8 @@ void CAudioEngine::Mix(int16_t* block) {
   const int solo = GetSolo();
   const int stem = GetStemChannel();
   if (!m_Batches) {
-    for (int j = 0; j < m_ChannelCount; ++j) {
-      // Solo decides for this block only; the strips' own mute flags stay the user's.
-      const bool muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
-      m_Strips[j].Render(stem < 0 || j == stem ? block : nullptr, m_FramesPerBlock, m_Stereo, muted);
-    }
+    for (int j = 0; j < m_ChannelCount; ++j)
+      m_Strips[j].Render(stem < 0 || j == stem ? block : nullptr, m_FramesPerBlock, m_Stereo, MutedInBlock(j, solo));
   } else if (m_Workers && m_Workers->Threads() > 1) {
     DecideMutes(solo);
     RenderSideBySide(block, stem);
@@ -253,8 +250,12 @@ void CAudioEngine::Mix(int16_t* block) {
 }
 
 // Solo decides for this block only; the strips' own mute flags stay the user's.
+bool CAudioEngine::MutedInBlock(int channel, int solo) const {
+  return solo != 0 ? channel != solo - 1 : m_Strips[channel].GetMute();
+}
+
 void CAudioEngine::DecideMutes(int solo) {
-  for (int j = 0; j < m_ChannelCount; ++j) m_Flags[j].muted = solo != 0 ? j != solo - 1 : m_Strips[j].GetMute();
+  for (int j = 0; j < m_ChannelCount; ++j) m_Flags[j].muted = MutedInBlock(j, solo);
 }
 
 // Every strip's instrument makes its block up to the voice filters, the

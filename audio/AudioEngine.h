@@ -116,9 +116,9 @@ public:
   // thread. Set while the engine is stopped.
   void SetMixWorkers(CMixWorkers* workers) { m_Workers = workers; }
 
-  // An offline render with a pool of two or more threads, on the device that
-  // plays at once: from the next block on, the mixing thread only takes the
-  // sequencer ticks and adds the blocks up, while the pool's threads render
+  // An offline render with a pool of kAheadThreads or more, on the device
+  // that plays at once: from the next block on, the mixing thread only takes
+  // the sequencer ticks and adds the blocks up, while the pool's threads render
   // the strips ahead, each at its own pace, up to the 31 blocks the device
   // queues before it plays one. What the sequencer tells the channels
   // meanwhile is kept (Defer) and done just before each strip renders the
@@ -144,6 +144,9 @@ private:
   // Hands the block back to the device for its next turn.
   void Requeue(WaveHeader* header);
   void UpdateMeters();
+  // Whether strip `channel` is silent in this block, with channel `solo`
+  // (1-based, 0 for none) soloed.
+  bool MutedInBlock(int channel, int solo) const;
   void DecideMutes(int solo);
   // Render every strip's work buffer for the block, then AddStrips adds them.
   void RenderOneByOne();

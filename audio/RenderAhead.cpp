@@ -143,10 +143,7 @@ void CRenderAhead::RenderGroup(int group) {
     }
     RunCommands(block, mask);
     const int solo = m_Engine.GetSolo();
-    for (int k = 0; k < count; ++k) {
-      const int j = strips[k];
-      m_Engine.m_Flags[j].muted = solo != 0 ? j != solo - 1 : m_Engine.m_Strips[j].GetMute();
-    }
+    for (int k = 0; k < count; ++k) m_Engine.m_Flags[strips[k]].muted = m_Engine.MutedInBlock(strips[k], solo);
     m_Engine.RenderStrips(strips, count, m_Engine.m_Batches[group], true);
     const int slot = CAheadRing::Slot(block);
     for (int k = 0; k < count; ++k) {

@@ -58,17 +58,15 @@ void CEngineTargets::AllNotesOff(int channel) {
 
 bool CEngineTargets::Control(int channel, int target, int param, float value) {
   if (!m_Engine.RendersAhead()) return CSequencerTargets::Control(channel, target, param, value);
+  if (!ControlTarget(channel, target)) return false;
   BlockCommand command;
-  if (target == TARGET_INSTRUMENT && GetInstrument(channel)) {
+  if (target == TARGET_INSTRUMENT) {
     command = ChannelCommand(BlockCommand::kControlInstrument, channel);
-  } else if (target == TARGET_STRIP && GetStrip(channel)) {
+  } else if (target == TARGET_STRIP) {
     command = ChannelCommand(BlockCommand::kControlStrip, channel);
-  } else if (target >= TARGET_FIRST_EFFECT && target <= TARGET_LAST_EFFECT &&
-             GetEffect(channel, target - TARGET_FIRST_EFFECT)) {
+  } else {
     command = ChannelCommand(BlockCommand::kControlEffect, channel);
     command.slot = static_cast<uint8_t>(target - TARGET_FIRST_EFFECT);
-  } else {
-    return false;
   }
   command.param = param;
   command.value = value;

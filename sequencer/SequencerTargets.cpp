@@ -17,15 +17,16 @@ void CSequencerTargets::AllNotesOff(int channel) {
   if (CInstrument* instrument = GetInstrument(channel)) instrument->AllNotesOff(channel);
 }
 
+CPageOwner* CSequencerTargets::ControlTarget(int channel, int target) {
+  if (target == TARGET_INSTRUMENT) return GetInstrument(channel);
+  if (target == TARGET_STRIP) return GetStrip(channel);
+  if (target >= TARGET_FIRST_EFFECT && target <= TARGET_LAST_EFFECT)
+    return GetEffect(channel, target - TARGET_FIRST_EFFECT);
+  return nullptr;
+}
+
 bool CSequencerTargets::Control(int channel, int target, int param, float value) {
-  CPageOwner* owner = nullptr;
-  if (target == TARGET_INSTRUMENT) {
-    owner = GetInstrument(channel);
-  } else if (target == TARGET_STRIP) {
-    owner = GetStrip(channel);
-  } else if (target >= TARGET_FIRST_EFFECT && target <= TARGET_LAST_EFFECT) {
-    owner = GetEffect(channel, target - TARGET_FIRST_EFFECT);
-  }
+  CPageOwner* owner = ControlTarget(channel, target);
   if (!owner) return false;
   CWidget widget(param, CONTROLLER_EVENT, value);
   owner->HandleEvent(&widget);

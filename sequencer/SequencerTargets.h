@@ -29,4 +29,8 @@ public:
   // strip or insert effect (TARGET_*); false when the channel has no such
   // object.
   virtual bool Control(int channel, int target, int param, float value);
+
+protected:
+  // The channel's object that takes controller values for `target`, or null.
+  CPageOwner* ControlTarget(int channel, int target);
 };
