@@ -1,10 +1,11 @@
 // An offline render whose strips render ahead on a pool (or, with two
 // threads, side by side block by block) gives the samples of mixing on one
-// thread, whatever the sequencer tells the channels meanwhile:
-// notes, controller values (one turns a synthesizer's noise on, so its strip
-// starts sharing the random source with another's), the bar notice for the gapper, which
-// shares its gate, metronome clicks, a release of every note, more commands
-// in one block than the ring holds, and rendering ahead switched off and on.
+// thread, whatever the sequencer tells the channels meanwhile: notes,
+// controller values (one turns a synthesizer's noise on, so its strip starts
+// sharing the random source with another's), the bar notice for the gapper,
+// which shares its gate, metronome clicks, a release of every note, more
+// commands in one block than the ring holds, and rendering ahead switched
+// off and on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@ constexpr int kGapperChannel = 2;
 struct Script {
   CEngineTargets targets{g_Engine};
   int tick = 0;
+  bool wentAhead = false;  // whether the engine rendered ahead mid-song
 
   static void Hook(void* context) { static_cast<Script*>(context)->Tick(); }
 
@@ -45,6 +47,7 @@ struct Script {
     const int t = ++tick;
     if (t == 40 || t == 650) g_Engine.SetRenderAhead(true);
     if (t == 600) g_Engine.SetRenderAhead(false);
+    if (t == 100) wentAhead = g_Engine.RendersAhead();
     if (t < 40) return;
     for (int c = 0; c < kChannels; ++c) {
       if (t % 7 == c % 7) targets.NoteOn(c, 40 + (t / 7 + 5 * c) % 30, 90);
@@ -69,7 +72,7 @@ struct Script {
 };
 
 // The first kTicks blocks of the script, on `threads` threads.
-std::vector<int16_t> Render(int threads) {
+std::vector<int16_t> Render(int threads, bool* wentAhead = nullptr) {
   CMixWorkers workers;
   if (threads > 1) {
     EXPECT_TRUE(workers.Start(threads));
@@ -113,6 +116,7 @@ std::vector<int16_t> Render(int threads) {
   CVirtualClock::Disable();
   SelectWaveOutBackend(WaveOutBackend::NullRealTime);
   EXPECT_EQ(out.size(), samples);
+  if (wentAhead) *wentAhead = script.wentAhead;
   return out;
 }
 
@@ -122,7 +126,9 @@ TEST(RenderAhead, GivesTheSamplesOfBlockByBlockMixing) {
   for (int16_t s : alone) loud += s > 1000 || s < -1000;
   ASSERT_GT(loud, alone.size() / 10) << "the script plays";
   for (int threads : {2, CAudioEngine::kAheadThreads, 7}) {
-    const std::vector<int16_t> ahead = Render(threads);
+    bool wentAhead = false;
+    const std::vector<int16_t> ahead = Render(threads, &wentAhead);
+    EXPECT_EQ(wentAhead, threads >= CAudioEngine::kAheadThreads) << threads << " threads";
     ASSERT_EQ(ahead.size(), alone.size());
     size_t first = 0;
     while (first < alone.size() && ahead[first] == alone[first]) ++first;
