@@ -4,13 +4,18 @@
 
 #include <cstring>
 
+#include "platform/SdlAppName.h"
+
 namespace {
 // About 12 ms at 44100 Hz: well inside the 128 ms that the queued blocks hold.
 constexpr Uint16 kDeviceFrames = 512;
 // More blocks than a callback can finish at once; the rest wait for the next.
 constexpr int kMaxHandBack = 64;
 
-bool InitAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+bool InitAudio() {
+  NameSdlApplication();
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
 }  // namespace
 
 CWaveOutSdl::CWaveOutSdl(const WaveFormat& format, ThreadId notifyThread)
