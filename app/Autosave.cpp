@@ -10,6 +10,7 @@
 #include "app/Studio.h"
 #include "audio/AudioEngine.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Sequencer.h"
@@ -25,7 +26,7 @@ int64_t ModifiedNs(const std::string& path) {
 }
 }  // namespace
 
-std::string CAutosave::Path(const char* name) const { return std::string(g_ProgramDir) + "/" + name; }
+std::string CAutosave::Path(const char* name) const { return CurrentFileLocations().state + "/" + name; }
 
 void CAutosave::Start(uint32_t intervalMs, uint32_t now) {
   m_IntervalMs = intervalMs ? intervalMs : kDefaultIntervalMs;
