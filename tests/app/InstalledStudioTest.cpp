@@ -120,13 +120,13 @@ TEST_F(InstalledStudio, KeepsTheMusiciansFilesInTheXdgFoldersAndNeverWritesThePr
       // An edit not saved is backed up in the state folder, and SIGTERM's
       // request writes the latest.
       studio.OnStudio([] { g_Studio.m_SongEditor.AddNoteAt(0, 64, 0, 100, 0); });
-      EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return fs::exists(c.state + "/autosave.song"); }, 10000));
+      EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return fs::exists(c.state + "/current.backup"); }, 10000));
       studio.OnStudio([] {
         g_Settings.m_MetronomeVolume = 50;  // a preference to find again
         g_Studio.OnTerminationRequest();
       });
       studio.Close();
-      EXPECT_TRUE(fs::exists(c.state + "/autosave.song")) << "the backup outlives a SIGTERM";
+      EXPECT_TRUE(fs::exists(c.state + "/current.backup")) << "the backup outlives a SIGTERM";
       EXPECT_TRUE(fs::exists(c.config + "/" + kPreferencesFileName));
       EXPECT_EQ(Snapshot(studio.Prefix()), prefixBefore) << "nothing written under the prefix";
     }
@@ -140,7 +140,7 @@ TEST_F(InstalledStudio, KeepsTheMusiciansFilesInTheXdgFoldersAndNeverWritesThePr
       studio.OnStudio([] { g_Studio.m_History.MarkSaved(); });
       studio.Close();
     }
-    EXPECT_FALSE(fs::exists(c.data + "/songs/autosave.song"));
+    EXPECT_FALSE(fs::exists(c.state + "/current.backup"));
     fs::remove_all(home);
   }
 }
