@@ -7,6 +7,7 @@
 #include "app/CpuOverloadGuard.h"
 #include "app/InputFileKind.h"
 #include "app/MidiImportCommand.h"
+#include "app/OutsideFiles.h"
 #include "app/OverloadScreen.h"
 #include "app/Preferences.h"
 #include "app/ReplayedPageRefresh.h"
@@ -23,6 +24,7 @@
 #include "platform/FileLocations.h"
 #include "platform/InputMessages.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenRequests.h"
 #include "platform/ProgramGlobals.h"
 #include "screens/GridHitAreas.h"
 #include "screens/LaneSource.h"
@@ -289,6 +291,7 @@ void CStudio::HandleMessage(const Message& message) {
     case MSG_TIMER:
     case MSG_APP_INPUT: HandleInput(message.message, message.wParam, message.lParam); break;
     case MSG_STUDIO_CALL: reinterpret_cast<StudioCall*>(message.lParam)->Run(); break;
+    case MSG_OPEN_FILE: OpenWaitingFiles(*this); break;
     default: break;  // focus changes reach the display through the window's listener
   }
 }
