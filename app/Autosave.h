@@ -32,6 +32,10 @@ public:
   // outlive the exit (the song has unsaved changes). A failed write is
   // reported and leaves the previous backup in place.
   bool WriteForExit();
+  // While the song is out of the studio (an export has set it aside) the
+  // studio holds no song to write: writes are skipped and the backup
+  // written before stays.
+  void Hold(bool held) { m_Held = held; }
   // A clean exit: the backup is no longer needed.
   void Remove();
   // At start-up: asks "Restore Unsaved Song?" when a backup newer than its
@@ -63,4 +67,5 @@ private:
   uint32_t m_LastCheck = 0;
   uint64_t m_WrittenRevision = 0;
   bool m_Started = false;
+  bool m_Held = false;
 };

@@ -69,10 +69,14 @@ bool CSongSetAside::Take() {
   NotePlayState();
   m_Studio.m_TransportCommands.StopAndSilence();
   std::memcpy(m_SongPath, g_SongPath, kMaxPath);
+  // The song leaves the studio for a while: a signal meanwhile finds its
+  // latest changes in the backup, never the empty studio.
+  m_Studio.m_Autosave.WriteIfChanged();
   if (!WriteSong()) {
     if (m_State.playing) m_Studio.m_TransportCommands.StartOrStop();
     return false;
   }
+  m_Studio.m_Autosave.Hold(true);
   midi.ClearAll();
   // The mixing thread must not go on playing the song's events.
   RebuildPlayList();
@@ -104,6 +108,8 @@ bool CSongSetAside::Restore() {
   ConnectSequencerToEngine();
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
   const bool loaded = song.LoadSongFromPath(m_File.c_str());
+  // A song that did not come back must not be written over its backup.
+  if (loaded) m_Studio.m_Autosave.Hold(false);
   std::memcpy(g_SongPath, m_SongPath, kMaxPath);
   RebuildPlayList();
   RestorePlayState();

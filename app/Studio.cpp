@@ -1,10 +1,12 @@
 #include "app/Studio.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/CpuOverloadGuard.h"
+#include "app/FailureReport.h"
 #include "app/InputFileKind.h"
 #include "app/MidiImportCommand.h"
 #include "app/OutsideFiles.h"
@@ -441,12 +443,15 @@ bool CStudio::ImportMidi(const char* path, int mode) {
 
 bool CStudio::OpenFile(const char* path) {
   bool opened = false;
+  errno = 0;
   const InputKind kind = ClassifyInputFile(path);
+  int error = kind == InputKind::Missing ? errno : 0;
   switch (kind) {
     case InputKind::Midi: opened = ImportMidi(path, MIDI_IMPORT_BY_TRACK); break;
     case InputKind::Song: {
       CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
       opened = song.LoadSongFromPath(path);
+      error = song.OpenError();
       if (opened) {
         RebuildPlayList();
         g_Transport.ReturnToZero();
@@ -460,7 +465,7 @@ bool CStudio::OpenFile(const char* path) {
   if (kind != InputKind::Midi || !opened) m_History.Clear();
   if (!opened) {
     ClearSong();
-    ShowStatus("Load Error", kStatusCentred, kStatusY, 0, kStatusMs);
+    ReportFailure("Load Error", error, path);
     return false;
   }
   if (std::strlen(path) < kMaxPath) std::snprintf(g_SongPath, kMaxPath, "%s", path);
