@@ -1,5 +1,7 @@
 #include "app/SongSetAside.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,6 +40,7 @@ std::string MakeTemporaryFile() {
 
 CSongSetAside::~CSongSetAside() {
   if (m_Taken) Restore();
+  ReleaseFile();
 }
 
 void CSongSetAside::NotePlayState() {
@@ -54,14 +57,25 @@ void CSongSetAside::NotePlayState() {
   m_State.metronome = g_Engine.IsMetronomeOn();
 }
 
+// The copy is locked while this run needs it; a killed run's copy is not,
+// and the next start removes it.
 bool CSongSetAside::WriteSong() {
   m_File = MakeTemporaryFile();
   if (m_File.empty()) return false;
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
-  if (song.SaveSong(m_File.c_str(), SAVE_ALL)) return true;
+  if (song.SaveSong(m_File.c_str(), SAVE_ALL)) {
+    m_Lock = open(m_File.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_Lock >= 0) flock(m_Lock, LOCK_EX | LOCK_NB);
+    return true;
+  }
   unlink(m_File.c_str());
   m_File.clear();
   return false;
+}
+
+void CSongSetAside::ReleaseFile() {
+  if (m_Lock >= 0) close(m_Lock);
+  m_Lock = -1;
 }
 
 bool CSongSetAside::Take() {
@@ -115,8 +129,9 @@ bool CSongSetAside::Restore() {
   RestorePlayState();
   m_Studio.RefreshScreen();
   m_Studio.UpdateTitle();
+  if (loaded) unlink(m_File.c_str());
+  ReleaseFile();
   if (!loaded) return false;
-  unlink(m_File.c_str());
   m_File.clear();
   return true;
 }

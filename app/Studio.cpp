@@ -8,6 +8,7 @@
 #include "app/CpuOverloadGuard.h"
 #include "app/FailureReport.h"
 #include "app/InputFileKind.h"
+#include "app/LeftoverFiles.h"
 #include "app/MidiImportCommand.h"
 #include "app/OutsideFiles.h"
 #include "app/OverloadScreen.h"
@@ -84,6 +85,7 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   m_Active = true;
   m_KeepBackup = false;
   m_History.Clear();  // a studio started again in the same process begins afresh
+  RemoveLeftoverFiles(options.openFile);
   if (options.openFile) OpenFile(options.openFile);
   UpdateTitle();
   m_Autosave.OfferRestore();
