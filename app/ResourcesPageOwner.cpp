@@ -33,6 +33,7 @@ const Row kRows[] = {
     {0, 3, LABEL, WIDGET_TITLE, 0, kFrameX, kFrameY, 0, 1, "Load Song"},
     {21, 3, BUTTON, SMALL, 11, 25, 254, 0, 1, "Load"},
     {9, 3, BUTTON, SMALL, 7, 57, 254, 0, 1, "Delete"},
+    {217, 3, BUTTON, SMALL, 11, 144, 254, 0, 1, "Browse"},
     {11, 3, BUTTON, SMALL, 5, 176, 254, 0, 1, "Import"},
     {10, 3, BUTTON, SMALL, 5, 208, 254, 0, 1, "New"},
 
@@ -122,6 +123,7 @@ bool CResourcesPageOwner::HandleEvent(CWidget* widget) {
     case kNewSong: m_Songs.New(); return true;
     case kImport: m_Songs.Import(); return true;
     case kLoadSong: m_Songs.Load(); return true;
+    case kBrowseSong: m_Songs.Browse(); return true;
     case kLoadPatch: m_Patches.Load(); return true;
     case kSavePatch: m_Patches.Save(); return true;
     case kDeletePatch: m_Patches.Delete(); return true;

@@ -19,7 +19,7 @@ public:
   static constexpr int kSaveSong = 5, kSavePatches = 6, kSaveMixer = 7, kSaveEffects = 8, kDeleteSong = 9,
                        kNewSong = 10, kImport = 11, kLoadSong = 21, kLoadPatch = 210, kSavePatch = 211,
                        kDeletePatch = 212, kSaveControllers = 213, kExportWav = 214, kExportStems = 215,
-                       kExportMidi = 216;
+                       kExportMidi = 216, kBrowseSong = 217;
 
   explicit CResourcesPageOwner(CStudio& studio);
 
@@ -31,7 +31,7 @@ public:
   CStudioExport& Exports() { return m_Exports; }
 
 private:
-  static constexpr int kDescCount = 33;
+  static constexpr int kDescCount = 34;
 
   void RefreshValues();
   bool ApplyPreference(int id, float value);

@@ -115,6 +115,15 @@ bool CSongCommands::SelectedSongPath(char* path, unsigned size) const {
 void CSongCommands::Load() {
   char path[kMaxPath];
   if (!SelectedSongPath(path, sizeof path)) return;
+  LoadPath(path);
+}
+
+void CSongCommands::Browse() {
+  char path[kMaxPath] = {};
+  if (OpenFileDialog(m_Studio.m_Surface, "Load Song", path, sizeof path, ".song", kSongFilter)) LoadPath(path);
+}
+
+void CSongCommands::LoadPath(const char* path) {
   m_Studio.m_TransportCommands.StopAndSilence();
   m_Studio.ShowStatusNow("Loading...", kLoadingMs);
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);

@@ -22,6 +22,8 @@ public:
   bool WriteSong(const char* previousPath);
   // The file list's selected song; nothing without a selected file.
   void Load();
+  // The open dialog, for a song in any folder; then as Load.
+  void Browse();
   // Asks "Delete Song" first; nothing without a selected file.
   void Delete();
   // Asks "Are you sure" first; the tempo, metre, song end and mixer stay.
@@ -35,6 +37,7 @@ public:
 
 private:
   bool SelectedSongPath(char* path, unsigned size) const;
+  void LoadPath(const char* path);
 
   CStudio& m_Studio;
   bool m_Saving = false;  // a save dialog is open: a second "Save" is ignored

@@ -17,6 +17,7 @@
 namespace {
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
+constexpr int kHome = 3, kSongs = 4, kMusic = 5;  // the places
 constexpr const char* kParent = "..";
 constexpr int kWheelRows = 3;  // rows one wheel step scrolls
 
@@ -59,6 +60,9 @@ CFileDialog::CFileDialog(CScreenSurface& screen, FileDialogMode mode, const char
   m_Field.SetRect(kNameRect);
   m_Buttons.Add(kOkRect, "OK", kOk);
   m_Buttons.Add(kCancelRect, "Cancel", kCancel);
+  m_Buttons.Add(kHomeRect, "Home", kHome);
+  m_Buttons.Add(kSongsRect, "Songs", kSongs);
+  m_Buttons.Add(kMusicRect, "Music", kMusic);
 }
 
 void CFileDialog::Open(const std::string& folder, const std::string& name) {
@@ -150,7 +154,7 @@ DialogReaction CFileDialog::Confirm() {
     if (selected >= 0 && m_List.Item(selected).folder) return Activate(selected);
     return Refuse(m_Mode == FileDialogMode::Save ? "Type a name" : "Choose a file");
   }
-  std::string path = ResolvePath(m_Folder, TypedName());
+  std::string path = ResolvePath(m_Folder, ExpandHome(TypedName()));
   if (IsFolder(path.c_str())) {
     ShowFolder(path, "");
     m_Field.SetText("");
@@ -184,6 +188,16 @@ DialogReaction CFileDialog::OnButton(int id) {
     return Confirm();
   }
   if (id == kCancel) return Cancel();
+  if (id == kHome) return GoTo(HomeFolder());
+  if (id == kSongs) return GoTo(CurrentFileLocations().songs);
+  if (id == kMusic) return GoTo(JoinPath(HomeFolder(), "Music"));
+  return DialogReaction::Redraw;
+}
+
+DialogReaction CFileDialog::GoTo(const std::string& place) {
+  if (!IsFolder(place.c_str())) return Refuse("Folder not found");
+  ShowFolder(place, "");  // a name typed for a save goes along
+  m_Focus = Focus::List;
   return DialogReaction::Redraw;
 }
 

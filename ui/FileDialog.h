@@ -13,13 +13,13 @@ enum class FileDialogMode { Open, Save };
 
 // The full-screen file chooser of the open and save dialogs: a title, the
 // folder's path, a list of its folders and of the files the filter lets
-// through (folders first, each sorted by name, ".." to go up), a name field
-// and OK / Cancel. Tapping a folder opens it; tapping a file puts its name in
+// through (folders first, each sorted by name, ".." to go up), the places
+// (Home, the songs folder, Music), a name field and OK / Cancel. Tapping a folder opens it; tapping a file puts its name in
 // the field and tapping it again chooses it. The direction and page keys move
 // through the list, typing edits the name, Tab moves between the two, Enter
 // is OK and Esc Cancel.
 //
-// OK with a name: a folder's name opens that folder; a file is chosen when
+// OK with a name ("~" standing for the home folder): a folder's name opens that folder; a file is chosen when
 // it exists (open) or its folder does (save). A saved name gets the caller's
 // extension by the rule of ApplySaveExtension, and an existing file is
 // replaced only when AskReplace says yes. A path that does not fit the
@@ -31,8 +31,12 @@ public:
   static constexpr DialogRect kTitleRect{0, 0, 240, 20};
   static constexpr DialogRect kPathRect{4, 22, 236, 41};
   static constexpr int kRowHeight = 18;
-  static constexpr int kListRows = 11;
+  static constexpr int kListRows = 10;
   static constexpr DialogRect kListRect{4, 43, 236, 43 + 2 + kListRows * kRowHeight};
+  // The places: the home folder, the songs folder and ~/Music.
+  static constexpr DialogRect kHomeRect{4, 227, 78, 243};
+  static constexpr DialogRect kSongsRect{83, 227, 157, 243};
+  static constexpr DialogRect kMusicRect{162, 227, 236, 243};
   static constexpr DialogRect kNoteRect{4, 245, 236, 264};
   static constexpr DialogRect kNameRect{62, 266, 236, 285};
   static constexpr DialogRect kOkRect{30, 291, 110, 312};
@@ -75,6 +79,7 @@ private:
   DialogReaction Refuse(const char* note);
   DialogReaction Cancel();
   DialogReaction OnButton(int id);
+  DialogReaction GoTo(const std::string& place);
   std::string TypedName() const;
 
   FileDialogMode m_Mode;
@@ -99,7 +104,7 @@ private:
 };
 
 // The folder the next file dialog opens on when its caller gives none: the
-// last folder a dialog chose from, at first the program's folder (or the
-// working folder when that is unknown).
+// last folder a dialog chose from, at first the songs folder (or the
+// program's folder, or the working folder, when that is not there).
 std::string FileDialogFolder();
 void SetFileDialogFolder(const char* folder);

@@ -9,6 +9,7 @@
 #include "gfx/Surface.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/NarrowText.h"
 #include "ui/FileFilter.h"
 #include "ui/Slider.h"
 #include "ui/Widget.h"
@@ -18,6 +19,7 @@ constexpr int kTextInset = 5;    // pixels from the list's left edge to a row's 
 constexpr int kShortenMargin = 15;  // a row's text may use the width less this
 constexpr int kBarGap = 6;       // pixels between the list and its scroll bar
 const char kEllipsis[] = "...";
+constexpr int kPlaceholderWidth = 5;  // a box of 4 pixels and a gap
 
 bool NameBefore(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
@@ -124,11 +126,43 @@ void CFileList::UpdateBar() {
   bar->m_Value = top - static_cast<float>(m_FirstVisible);
 }
 
+int CFileList::GlyphWidth(uint8_t c) const {
+  return c == static_cast<uint8_t>(kPlaceholder) ? kPlaceholderWidth : m_Font->Width(c);
+}
+
+std::string CFileList::ShownName(const std::string& name) const {
+  std::string shown = NarrowFromUtf8(name.c_str(), kPlaceholder);
+  if (!m_Font) return shown;
+  for (char& c : shown)
+    if (m_Font->Width(static_cast<uint8_t>(c)) <= 0) c = kPlaceholder;
+  return shown;
+}
+
+void CFileList::DrawName(CSurface& surface, int x, int y, const std::string& shown, uint16_t colour) const {
+  std::string run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    m_Font->DrawText(surface, x, y, run.c_str(), colour, BLIT_STENCIL);
+    x += m_Font->TextWidth(run.c_str());
+    run.clear();
+  };
+  for (char c : shown) {
+    if (c != kPlaceholder) {
+      run += c;
+      continue;
+    }
+    flush();
+    surface.FrameRect(x, y + 1, x + kPlaceholderWidth - 2, y + RowHeight() - 2, colour);
+    x += kPlaceholderWidth;
+  }
+  flush();
+}
+
 std::string CFileList::ShortenedText(const std::string& text, int width) const {
   if (!m_Font) return text;
   int used = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    used += m_Font->Width(static_cast<uint8_t>(text[i]));
+    used += GlyphWidth(static_cast<uint8_t>(text[i]));
     if (used > width) return text.substr(0, i) + kEllipsis;
   }
   return text;
@@ -146,8 +180,8 @@ void CFileList::Draw(CSurface& surface) {
     if (index >= Count()) break;
     const int rowTop = m_Top + row * height;
     if (index == m_Selected) surface.FillRect(m_Left, rowTop, m_Left + m_Width, rowTop + height, MakeColour(82, 132, 181));
-    const std::string text = ShortenedText(Entry(index), m_Width - kShortenMargin);
-    m_Font->DrawText(surface, m_Left + kTextInset, rowTop, text.c_str(), white, BLIT_STENCIL);
+    const std::string text = ShortenedText(ShownName(Entry(index)), m_Width - kShortenMargin);
+    DrawName(surface, m_Left + kTextInset, rowTop, text, white);
   }
 }
 

@@ -60,6 +60,11 @@ public:
   // The text a row shows: cut at the first character that passes `width`
   // pixels, with "..." after it.
   std::string ShortenedText(const std::string& text, int width) const;
+  // A file's name as a row shows it (narrow text): every character the
+  // font cannot draw becomes kPlaceholder, drawn as a box, so that two
+  // different names never look the same.
+  std::string ShownName(const std::string& name) const;
+  static constexpr char kPlaceholder = '\x7f';
 
   bool GetPage(ParamDesc** first, int* count) override;
   void BindWidget(CWidgetList* list, CWidget* widget) override;
@@ -67,6 +72,8 @@ public:
 
 private:
   int RowHeight() const;
+  int GlyphWidth(uint8_t c) const;
+  void DrawName(CSurface& surface, int x, int y, const std::string& shown, uint16_t colour) const;
   int MaxFirstVisible() const;
   // The bound scroll bar while it still belongs to this list (the page
   // builder's widgets are handed to other pages later), else null.

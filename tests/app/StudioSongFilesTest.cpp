@@ -227,3 +227,19 @@ TEST(StudioSongFiles, ImportByChannelGivesChannelTenTheDrumKitAndABrokenFileKeep
   EXPECT_GT(studio.OnStudio([] { return midi.NoteCount(9); }), 0);
   EXPECT_GT(Loudness(PlayAndCapture(studio, kTwoSeconds)), 20.0) << "the import plays";
 }
+
+// LOAD's "Browse" reaches a song in any folder through the open dialog.
+TEST(StudioSongFiles, BrowseLoadsASongFromAnyFolder) {
+  CStudioHarness studio;
+  const std::string outside = studio.Folder() + "/elsewhere";
+  fs::create_directories(outside);
+  fs::copy_file(studio.Folder() + "/songs/jingle.song", outside + "/away.song");
+  ShowScreen(studio, 5);
+  ShowFileView(studio, 0);
+  studio.Tap(144 + 8, kButtonRowY + 8);  // "Browse"
+  studio.Type((outside + "/away.song").c_str());
+  studio.Key(VK_RETURN);
+  EXPECT_EQ(Status(studio), "Song Loaded");
+  EXPECT_EQ(studio.OnStudio([] { return std::string(g_SongPath); }), outside + "/away.song");
+  EXPECT_GT(TotalNotes(studio), 0);
+}

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/FileLocations.h"
+#include "platform/InputMessages.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/OpenFileDialog.h"
 #include "ui/ReplaceQuestion.h"
@@ -240,4 +244,54 @@ TEST_F(FileDialogTest, TheWindowClosingEndsTheDialogWithoutAChoice) {
   std::vector<uint32_t> left = Drain();
   ASSERT_FALSE(left.empty());
   EXPECT_EQ(left.back(), MSG_CLOSE) << "the close request goes back to the main loop";
+}
+
+// The places take the dialog to the home folder, the songs folder and
+// ~/Music; "~" in a typed path is the home folder; a place that is not there
+// says so and the dialog stays where it was.
+TEST_F(FileDialogTest, ThePlacesAndTildeReachTheHomeTheSongsAndTheMusicFolders) {
+  m_Root.Folder("home");
+  m_Root.Folder("home/Music");
+  m_Root.File("home/Music/take.wav");
+  m_Root.File("home/top.wav");
+  m_Root.Folder("songs");
+  const char* saved = getenv("HOME");
+  const std::string previous = saved ? saved : "";
+  setenv("HOME", m_Root.At("home").c_str(), 1);
+  UseFileLocations(PortableLocations(m_Root.Path()));
+  auto centre = [](const DialogRect& r) { return std::make_pair((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2); };
+  struct Case {
+    DialogRect place;
+    std::string folder;
+  };
+  const Case cases[] = {{CFileDialog::kHomeRect, m_Root.At("home")},
+                        {CFileDialog::kSongsRect, m_Root.At("songs")},
+                        {CFileDialog::kMusicRect, m_Root.At("home/Music")}};
+  for (const Case& c : cases) {
+    CFileDialog dialog(m_Screen, FileDialogMode::Open, "Load Sample", ".wav", nullptr, 256);
+    dialog.Open(m_Root.Path(), "");
+    dialog.Start();
+    const auto [x, y] = centre(c.place);
+    dialog.HandleMessage({MSG_STYLUS_DOWN, 0, PackPosition(x, y)});
+    dialog.HandleMessage({MSG_STYLUS_UP, 0, PackPosition(x, y)});
+    EXPECT_EQ(dialog.Folder(), c.folder);
+  }
+  Type("~/Music/take.wav");
+  Key(VK_RETURN);
+  char path[256] = "";
+  ASSERT_TRUE(OpenFileDialog(m_Screen, "Load Sample", path, sizeof path, ".wav", nullptr));
+  EXPECT_EQ(std::string(path), m_Root.At("home/Music/take.wav"));
+
+  std::filesystem::remove_all(m_Root.At("home/Music"));
+  CFileDialog dialog(m_Screen, FileDialogMode::Open, "Load Sample", ".wav", nullptr, 256);
+  dialog.Open(m_Root.At("home"), "");
+  dialog.Start();
+  const auto [x, y] = centre(CFileDialog::kMusicRect);
+  dialog.HandleMessage({MSG_STYLUS_DOWN, 0, PackPosition(x, y)});
+  dialog.HandleMessage({MSG_STYLUS_UP, 0, PackPosition(x, y)});
+  EXPECT_EQ(dialog.Folder(), m_Root.At("home"));
+  EXPECT_EQ(dialog.Note(), "Folder not found");
+  ForgetFileLocations();
+  if (saved) setenv("HOME", previous.c_str(), 1);
+  else unsetenv("HOME");
 }

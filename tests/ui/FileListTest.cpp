@@ -155,3 +155,32 @@ TEST_F(FileListTest, ABundledFolderIsListedBesideTheOwnOneAndKnowsWhichIsWhich) 
   EXPECT_EQ(m_List.Count(), 3);
   EXPECT_FALSE(m_List.SelectedIsBundled());
 }
+
+// A character the list's font cannot draw shows as a box rather than
+// vanishing, so that different names never show alike.
+TEST_F(FileListTest, CharactersTheFontLacksShowAsAPlaceholderSoNamesStayApart) {
+  const std::string pairs[][2] = {{"a_b.song", "ab.song"},
+                                  {"\xc3\x9c" "n" "\xc3\xaf" "c" "\xc3\xb6" "d" "\xc3\xa9.song", "ncd.song"},
+                                  {"\xe6\x97\xa5.song", "\xe6\x97\xa5\xe6\x97\xa5.song"},
+                                  {"bad\xff.song", "bad.song"}};
+  for (const auto& pair : pairs) {
+    const std::string a = m_List.ShownName(pair[0]), b = m_List.ShownName(pair[1]);
+    EXPECT_NE(a, b) << pair[0] << " and " << pair[1];
+    const CBitmapFont& font = GetUiFont(UiFont::Small2);
+    for (char c : a) EXPECT_TRUE(c == CFileList::kPlaceholder || font.Width(static_cast<uint8_t>(c)) > 0) << pair[0];
+  }
+  EXPECT_EQ(m_List.ShownName("plain.song"), "plain.song");
+
+  // Drawn: the box stands where the character would, the text goes on after it.
+  Touch("\xe6\x97\xa5.song");
+  m_List.SetFolder(m_Folder.c_str());
+  m_List.Tap(20, RowY(1));  // nothing there: the one row stays selected
+  CSurface surface;
+  ASSERT_TRUE(surface.Create(240, 320));
+  m_List.Draw(surface);
+  const uint16_t white = MakeColour(255, 255, 255);
+  const int x = 10 + 5, top = 28;
+  EXPECT_EQ(surface.GetPixel(x, top + 3), white) << "the box's left edge";
+  EXPECT_EQ(surface.GetPixel(x + 3, top + 3), white) << "its right edge";
+  EXPECT_NE(surface.GetPixel(x + 1, top + 3), white) << "hollow";
+}
