@@ -15,6 +15,7 @@
 #include "sequencer/Sequencer.h"
 #include "sequencer/SongFile.h"
 #include "ui/MessagePopup.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 // Modification time in nanoseconds, or -1 when the file is missing.
@@ -65,6 +66,7 @@ bool CAutosave::Write() {
 }
 
 void CAutosave::Remove() {
+  if (m_LeaveForNextStart) return;
   RemoveFile(BackupPath().c_str());
   RemoveFile(NamePath().c_str());
 }
@@ -88,6 +90,7 @@ void CAutosave::KeepAside() {
 }
 
 bool CAutosave::OfferRestore() {
+  m_LeaveForNextStart = false;
   if (!PathExists(BackupPath().c_str())) return false;
   const std::string song = ReadSongName();
   if (!NewerThanItsSong(song)) {
@@ -97,7 +100,10 @@ bool CAutosave::OfferRestore() {
   m_Studio.DrawFrame();
   CMessagePopup popup;
   if (popup.Show(m_Studio.m_Surface, "Restore Unsaved Song?", "01Yes,02No", POPUP_SHOW_BUTTONS) != 1) {
-    KeepAside();
+    // A question cut short by the studio's end (a close request, a signal)
+    // is asked again at the next start.
+    if (ModalLoopInterrupted()) m_LeaveForNextStart = true;
+    else KeepAside();
     return false;
   }
   if (!m_Studio.OpenFile(BackupPath().c_str())) return false;

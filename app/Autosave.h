@@ -24,7 +24,8 @@ public:
   // Writes the backup now if the song has changes not yet in it; false when
   // a write failed.
   bool WriteIfChanged();
-  // A clean exit: the backup is no longer needed.
+  // A clean exit: the backup is no longer needed (one whose restore
+  // question went unanswered stays for the next start).
   void Remove();
   // At start-up: asks "Restore Unsaved Song?" when a backup newer than its
   // song is there; Yes opens it under its song's name, marked unsaved.
@@ -51,4 +52,5 @@ private:
   uint32_t m_LastCheck = 0;
   uint64_t m_WrittenRevision = 0;
   bool m_Started = false;
+  bool m_LeaveForNextStart = false;  // the restore question went unanswered
 };

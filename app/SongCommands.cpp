@@ -8,6 +8,7 @@
 #include "app/StatusMessage.h"
 #include "app/Studio.h"
 #include "app/StudioImportHost.h"
+#include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramGlobals.h"
@@ -102,7 +103,7 @@ bool CSongCommands::SelectedSongPath(char* path, unsigned size) const {
 
 void CSongCommands::Load() {
   char path[kMaxPath];
-  if (!SelectedSongPath(path, sizeof path)) return;
+  if (!SelectedSongPath(path, sizeof path) || !AskBeforeReplacingSong(m_Studio)) return;
   m_Studio.m_TransportCommands.StopAndSilence();
   m_Studio.ShowStatusNow("Loading...", kLoadingMs);
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
@@ -131,7 +132,9 @@ void CSongCommands::Delete() {
 }
 
 void CSongCommands::New() {
-  if (!Confirm(m_Studio, "Are you sure")) return;
+  // Unsaved changes are asked about; a saved song still asks as it always did.
+  const bool keep = m_Studio.m_History.Unsaved() ? !AskBeforeReplacingSong(m_Studio) : !Confirm(m_Studio, "Are you sure");
+  if (keep) return;
   // A playing transport would go on delivering the old song's notes.
   m_Studio.m_TransportCommands.StopAndSilence();
   ResetSongPath();
@@ -147,6 +150,7 @@ void CSongCommands::New() {
 }
 
 void CSongCommands::Import() {
+  if (!AskBeforeReplacingSong(m_Studio)) return;
   const int mode = g_DropDownMenu.Open(m_Studio.m_Surface, kImportMenuX, kImportMenuY, kMidiImportModeMenu);
   if (mode < MIDI_IMPORT_BY_TRACK || mode > MIDI_IMPORT_GENERAL_MIDI) return;
   char path[kMaxPath] = {};

@@ -14,6 +14,7 @@
 #include "app/StatusMessageDraw.h"
 #include "app/StudioCall.h"
 #include "app/StudioImportHost.h"
+#include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
 #include "audio/Settings.h"
 #include "gfx/Fade.h"
@@ -45,6 +46,8 @@ constexpr uint32_t kStatusMs = 1000;
 constexpr int kScreenCount = 5;
 constexpr int kVisibleTracks = 12;  // rows of the track list
 constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
+// MSG_CLOSE's wParam when the unsaved song was asked about already.
+constexpr uintptr_t kCloseAnswered = 1;
 
 // Instruments report long work ("Working", the tuner's dots) at once.
 void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
@@ -78,6 +81,7 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   SetSampleFileChooser(&ChooseSampleWithDialog);
   m_Active = true;
   m_KeepBackup = false;
+  m_InterruptAsks = options.interruptAsks;
   m_History.Clear();  // a studio started again in the same process begins afresh
   if (options.openFile) OpenFile(options.openFile);
   UpdateTitle();
@@ -272,7 +276,7 @@ void CStudio::SelectLane(int source, int param) {
 void CStudio::HandleMessage(const Message& message) {
   switch (message.message) {
     case MSG_CLOSE:
-      if (RequestClose()) {
+      if (message.wParam == kCloseAnswered || RequestClose()) {
         if (m_Window) m_Window->Destroy();
         OnDestroy();
       }
@@ -293,10 +297,14 @@ void CStudio::HandleMessage(const Message& message) {
   }
 }
 
+// The window's close button asks as the user's own exit does.
 bool CStudio::RequestClose() {
+  if (!AskBeforeReplacingSong(*this)) return false;
   m_Active = false;
   return true;
 }
+
+void CStudio::CloseAnswered() { PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, kCloseAnswered, 0); }
 
 void CStudio::OnDestroy() {
   m_Active = false;
@@ -324,6 +332,15 @@ bool CStudio::TakeInputRedraw() {
 void CStudio::OnTerminationRequest() {
   m_KeepBackup = m_History.Unsaved() && m_Autosave.WriteIfChanged();
   PostQuitMessage(0);
+}
+
+void CStudio::OnInterruptRequest() {
+  if (!m_InterruptAsks || !m_History.Unsaved()) {
+    OnTerminationRequest();
+    return;
+  }
+  // A second SIGINT while this asks ends the question and the studio as SIGTERM does.
+  if (AskBeforeReplacingSong(*this)) CloseAnswered();
 }
 
 void CStudio::RecordSlotChange(const char* name, int channel, int slot, const std::function<void()>& change) {
@@ -464,6 +481,8 @@ bool CStudio::OpenFile(const char* path) {
   UpdateTitle();
   return true;
 }
+
+bool CStudio::ReplaceSongWithFile(const char* path) { return AskBeforeReplacingSong(*this) && OpenFile(path); }
 
 void CStudio::UpdateTitle() {
   m_TitleUnsaved = m_History.Unsaved();

@@ -5,6 +5,7 @@
 #include "app/StudioMain.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindow.h"
+#include "platform/TerminationSignal.h"
 
 int main(int argc, char** argv) {
   if (argc > 2) {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   start.window = &window;
   start.audio = WaveOutBackend::Sdl;
   start.options.openFile = argc == 2 ? argv[1] : nullptr;
+  start.options.interruptAsks = StartedFromTerminal();
   return RunStudio(start);
 }
