@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "app/BackupLocation.h"
+#include "app/FailureReport.h"
+#include "app/SongCommands.h"
 #include "app/Studio.h"
 #include "audio/AudioEngine.h"
 #include "platform/AtomicFile.h"
@@ -18,15 +22,32 @@
 #include "ui/ModalLoop.h"
 
 namespace {
+// Where versions before the backup folder kept the backup.
+constexpr const char* kOldBackup = "autosave.song";
+constexpr const char* kOldName = "autosave.name";
+
 // Modification time in nanoseconds, or -1 when the file is missing.
 int64_t ModifiedNs(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return -1;
   return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
+
+// The name file that goes with a backup file.
+std::string NameFileOf(const std::string& backup) {
+  return backup.substr(0, backup.rfind('.')) + ".name";
+}
+
+// Moves a backup and its name file; rename keeps their times.
+void MoveBackup(const std::string& from, const std::string& to) {
+  std::rename(from.c_str(), to.c_str());
+  std::rename(NameFileOf(from).c_str(), NameFileOf(to).c_str());
+}
 }  // namespace
 
-std::string CAutosave::Path(const char* name) const { return std::string(g_ProgramDir) + "/" + name; }
+std::string CAutosave::Path(const char* stem, const char* extension) const {
+  return BackupFolder() + "/" + stem + extension;
+}
 
 void CAutosave::Start(uint32_t intervalMs, uint32_t now) {
   m_IntervalMs = intervalMs ? intervalMs : kDefaultIntervalMs;
@@ -38,7 +59,7 @@ void CAutosave::Start(uint32_t intervalMs, uint32_t now) {
 void CAutosave::Poll(uint32_t now) {
   if (!m_Started || now - m_LastCheck < m_IntervalMs) return;
   m_LastCheck = now;
-  WriteIfChanged();
+  if (!WriteIfChanged()) ReportFailedWrite(errno);
 }
 
 bool CAutosave::WriteIfChanged() {
@@ -49,11 +70,22 @@ bool CAutosave::WriteIfChanged() {
   return true;
 }
 
-// The song's name first: a backup is never there without it. The song file
-// reads the instruments' and effects' settings without the audio lock.
+bool CAutosave::WriteForExit() {
+  if (!m_Studio.m_History.Unsaved()) return false;
+  if (!WriteIfChanged()) ReportFailedWrite(errno);
+  return true;
+}
+
+void CAutosave::ReportFailedWrite(int error) { ReportFailure("Backup Failed", error, BackupPath().c_str()); }
+
+// The song's name first: a backup is never there without it. Both take the
+// song file's permission bits (a new song's when it was never saved). The
+// song file reads the instruments' and effects' settings without the audio
+// lock.
 bool CAutosave::Write() {
+  if (BackupFolder().empty()) return false;
   CAtomicFile name;
-  FILE* file = name.Open(NamePath());
+  FILE* file = name.Open(NamePath(), g_SongPath);
   if (!file) return false;
   const size_t length = std::strlen(g_SongPath);
   if (std::fwrite(g_SongPath, 1, length, file) != length) {
@@ -62,7 +94,7 @@ bool CAutosave::Write() {
   }
   if (!name.Commit()) return false;
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
-  return song.SaveSong(BackupPath().c_str(), SAVE_ALL);
+  return song.SaveSong(BackupPath().c_str(), SAVE_ALL, g_SongPath);
 }
 
 void CAutosave::Remove() {
@@ -84,13 +116,29 @@ bool CAutosave::NewerThanItsSong(const std::string& song) const {
   return backup >= 0 && (original < 0 || backup > original);
 }
 
+// The oldest kept backup goes; the others move one place down.
 void CAutosave::KeepAside() {
-  std::rename(BackupPath().c_str(), Path(kPreviousBackup).c_str());
-  std::rename(NamePath().c_str(), Path(kPreviousName).c_str());
+  RemoveFile(EarlierPath(kEarlierKept).c_str());
+  RemoveFile(NameFileOf(EarlierPath(kEarlierKept)).c_str());
+  for (int n = kEarlierKept - 1; n >= 1; --n) MoveBackup(EarlierPath(n), EarlierPath(n + 1));
+  MoveBackup(BackupPath(), EarlierPath(1));
+}
+
+// An older version's backup lies in the program folder, always with its
+// name file beside it (a song saved as "autosave" has none). It becomes the
+// current backup unless there is one already; then it waits for a later start.
+void CAutosave::AdoptOldBackup() {
+  const std::string oldBackup = std::string(g_ProgramDir) + "/" + kOldBackup;
+  const std::string oldName = std::string(g_ProgramDir) + "/" + kOldName;
+  if (!PathExists(oldBackup.c_str()) || !PathExists(oldName.c_str()) || PathExists(BackupPath().c_str())) return;
+  if (BackupFolder().empty()) return;
+  std::rename(oldName.c_str(), NamePath().c_str());
+  std::rename(oldBackup.c_str(), BackupPath().c_str());
 }
 
 bool CAutosave::OfferRestore() {
   m_LeaveForNextStart = false;
+  AdoptOldBackup();
   if (!PathExists(BackupPath().c_str())) return false;
   const std::string song = ReadSongName();
   if (!NewerThanItsSong(song)) {
@@ -107,7 +155,9 @@ bool CAutosave::OfferRestore() {
     return false;
   }
   if (!m_Studio.OpenFile(BackupPath().c_str())) return false;
-  if (!song.empty()) std::snprintf(g_SongPath, kMaxPath, "%s", song.c_str());
+  // Never the backup's own path: a save would go into the backup folder.
+  if (song.empty()) ResetSongPath();
+  else std::snprintf(g_SongPath, kMaxPath, "%s", song.c_str());
   m_Studio.m_History.MarkChanged();
   m_Studio.UpdateTitle();
   return true;

@@ -60,7 +60,10 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
   switch (message) {
     case MSG_KEY_DOWN: KeyDown(static_cast<int>(wParam)); break;
     case MSG_KEY_UP: KeyUp(static_cast<int>(wParam)); break;
-    case MSG_STYLUS_DOWN: StylusDown(PositionX(lParam), PositionY(lParam)); break;
+    case MSG_STYLUS_DOWN:
+      DismissStatusOnTap();
+      StylusDown(PositionX(lParam), PositionY(lParam));
+      break;
     case MSG_STYLUS_MOVE: StylusMove(PositionX(lParam), PositionY(lParam)); break;
     case MSG_STYLUS_UP: StylusUp(PositionX(lParam), PositionY(lParam)); break;
     default: break;

@@ -6,6 +6,7 @@
 #include "app/ChannelSlotTable.h"
 #include "app/ExportNames.h"
 #include "app/InputFileKind.h"
+#include "app/ProgramOptions.h"
 #include "app/RenderCommand.h"
 #include "audio/AudioEngine.h"
 #include "instruments/Instrument.h"
@@ -18,6 +19,15 @@ namespace {
 
 constexpr const char* kProgram = "quavrion-midi";
 constexpr const char* kUsage = "usage: quavrion-midi INPUT.song OUTPUT.mid";
+constexpr const char* kHelp =
+    "Writes a song file as a type-1 Standard MIDI File for other sequencers: file track N holds\n"
+    "song track N, the first track also carries the tempo and the time signature, drum kits play\n"
+    "on channel 10. A quarter note is 960 ticks.\n"
+    "\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 done, 2 bad usage, input or output (no output file is left behind).\n";
 
 // The song's instruments are made only so that their bodies can be read;
 // the status lines a load would show become warnings.
@@ -95,6 +105,7 @@ MidiExportSettings StudioMidiSettings(const CTransport& transport, const CSongSl
 }
 
 int RunMidiExportCommand(int argc, const char* const* argv, FILE* messages) {
+  if (AnswerInfoOption(argc, argv, ProgramAbout{kProgram, kUsage, kHelp}, stdout)) return RENDER_EXIT_OK;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -1,17 +1,22 @@
 #include "app/RenderCommand.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/ExportNames.h"
+#include "app/ProgramOptions.h"
 #include "app/SongRenderer.h"
 #include "app/StemExport.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileKind.h"
 #include "platform/ProgramGlobals.h"
+#include "platform/TempFileRegistry.h"
 
 namespace {
 
@@ -19,6 +24,24 @@ constexpr const char* kProgram = "quavrion-render";
 constexpr const char* kUsage =
     "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] [--threads N] "
     "{INPUT OUTPUT.wav | --stems FOLDER INPUT}";
+constexpr const char* kHelp =
+    "Renders a song file (*.song) or a Standard MIDI File (*.mid) through the studio's engine to a\n"
+    "16-bit WAV file, much faster than real time; the same input gives the same bytes every time.\n"
+    "OUTPUT.wav '-' writes the WAV to standard output.\n"
+    "\n"
+    "  --by-channel      import a MIDI file by channel instead of by track\n"
+    "  --gm              import a MIDI file as General MIDI (programs pick the bundled patches)\n"
+    "  --rate R          44100 (default) or 22050 frames a second\n"
+    "  --mono            one channel instead of two\n"
+    "  --seconds S       render exactly S seconds (default: until the sound has died away)\n"
+    "  --threads N       render the channels on N threads, 1 to 16 (default: one per processor)\n"
+    "  --stems FOLDER    one WAV per channel with notes into FOLDER instead of the mix\n"
+    "  --help            show this help\n"
+    "  --version         show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 the engine could not run, 2 bad usage, input or output.\n";
+// The output name that means standard output.
+constexpr const char* kStandardOutput = "-";
 constexpr double kQuietSeconds = 1.0;  // renders shorter than this show no progress
 constexpr const char* kSecondsError = "--seconds takes a plain decimal length of at least one frame and up to 3600";
 
@@ -133,6 +156,8 @@ bool CanWrite(const std::string& path) {
 // a device or a folder must never be replaced.
 std::string CheckPaths(const CommandLine& line) {
   const char* input = line.options.input.c_str();
+  if (line.output == kStandardOutput)
+    return KindOfFile(input) == FileKind::Other ? line.options.input + ": not a regular file" : std::string();
   const char* output = line.output.c_str();
   if (KindOfFile(input) == FileKind::Other) return line.options.input + ": not a regular file";
   if (KindOfFile(output) == FileKind::Other) return line.output + ": not a regular file";
@@ -208,9 +233,60 @@ int RenderStems(const CommandLine& line, FILE* messages) {
   return RENDER_EXIT_OK;
 }
 
+// A WAV file's header holds its length, known only once the render is done,
+// and a pipe cannot be written back to: the render goes to a file of its own
+// in the temporary folder, which is then copied out and removed. False with
+// the reason in `error`.
+class CStandardOutputRender {
+public:
+  ~CStandardOutputRender() { Remove(); }
+  bool Make(std::string* error) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quavrion-render-XXXXXX";
+    std::vector<char> folder(pattern.begin(), pattern.end());
+    folder.push_back('\0');
+    if (!mkdtemp(folder.data())) {
+      *error = "no temporary folder for the output can be made in " + pattern.substr(0, pattern.rfind('/'));
+      return false;
+    }
+    m_Folder = folder.data();
+    m_File = m_Folder + "/render.wav";
+    m_FolderSlot = CTempFileRegistry::Add(m_Folder.c_str());
+    m_FileSlot = CTempFileRegistry::Add(m_File.c_str());
+    return true;
+  }
+  const std::string& Path() const { return m_File; }
+  bool CopyTo(FILE* out) {
+    FILE* in = std::fopen(m_File.c_str(), "rb");
+    if (!in) return false;
+    char buffer[65536];
+    bool ok = true;
+    size_t got = 0;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, got, out) == got;
+    ok = ok && !std::ferror(in) && std::fflush(out) == 0;
+    std::fclose(in);
+    return ok;
+  }
+
+private:
+  void Remove() {
+    if (m_Folder.empty()) return;
+    unlink(m_File.c_str());
+    rmdir(m_Folder.c_str());
+    CTempFileRegistry::Remove(m_FileSlot);
+    CTempFileRegistry::Remove(m_FolderSlot);
+    m_Folder.clear();
+  }
+  std::string m_Folder;
+  std::string m_File;
+  int m_FolderSlot = -1;
+  int m_FileSlot = -1;
+};
+
 }  // namespace
 
 int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
+  if (AnswerInfoOption(argc, argv, ProgramAbout{kProgram, kUsage, kHelp}, stdout)) return RENDER_EXIT_OK;
   CommandLine line;
   std::string error;
   if (!Parse(argc, argv, &line, &error)) {
@@ -224,6 +300,12 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
     std::fprintf(messages, "%s: %s\n", kProgram, pathError.c_str());
     return RENDER_EXIT_BAD_INPUT;
   }
+  CStandardOutputRender piped;
+  const bool toStandardOutput = line.output == kStandardOutput;
+  if (toStandardOutput && !piped.Make(&error)) {
+    std::fprintf(messages, "%s: %s\n", kProgram, error.c_str());
+    return RENDER_EXIT_FAILED;
+  }
   CSongRenderer renderer;
   ProgressLine progress;
   progress.out = messages;
@@ -231,13 +313,17 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
   renderer.SetProgress(&ProgressLine::Report, &progress);
   // Streamed: the memory stays the same whatever the length, and the file
   // appears only once it is whole.
-  bool rendered = renderer.RenderToWav(line.options, line.output);
+  bool rendered = renderer.RenderToWav(line.options, toStandardOutput ? piped.Path() : line.output);
   progress.End();
   for (const std::string& warning : renderer.Warnings())
     std::fprintf(messages, "%s: warning: %s\n", kProgram, warning.c_str());
   if (!rendered) {
     std::fprintf(messages, "%s: %s\n", kProgram, renderer.Message().c_str());
     return ExitCodeFor(renderer.Error());
+  }
+  if (toStandardOutput && !piped.CopyTo(stdout)) {
+    std::fprintf(messages, "%s: the WAV could not be written to standard output\n", kProgram);
+    return RENDER_EXIT_BAD_INPUT;
   }
   return RENDER_EXIT_OK;
 }

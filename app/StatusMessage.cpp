@@ -18,6 +18,7 @@ void StatusMessage::Set(const char* text, int x, int y, uint16_t colour, uint32_
   m_Colour = colour;
   m_Duration = duration;
   m_Start = now;
+  m_UntilTap = false;
 }
 
 bool StatusMessage::Draw(uint32_t now, StatusDrawer drawer) {
@@ -36,6 +37,16 @@ void ShowStatus(const char* text, int x, int y, uint16_t colour, uint32_t durati
     g_StatusMessage.Set(text, x, y, colour, duration, GetTickCount());
   else
     g_StatusMessage.Draw(GetTickCount(), g_Drawer);
+}
+
+void ShowStatusUntilTap(const char* text, uint32_t duration) {
+  ShowStatus(text, kStatusCentred, kStatusY, 0, duration);
+  g_StatusMessage.m_UntilTap = true;
+}
+
+void DismissStatusOnTap() {
+  if (g_StatusMessage.m_UntilTap) g_StatusMessage.Clear();
+  g_StatusMessage.m_UntilTap = false;
 }
 
 void DrawStatusText(const char* text, int x, int y, uint16_t colour) {

@@ -20,6 +20,7 @@ struct StatusMessage {
   uint16_t m_Colour = 0;
   uint32_t m_Duration = 0;  // ms; 0 keeps the message until it is replaced
   uint32_t m_Start = 0;     // tick count when it was set
+  bool m_UntilTap = false;  // the next tap takes it away before its duration is up
 
   void Set(const char* text, int x, int y, uint16_t colour, uint32_t duration, uint32_t now);
   void Clear() { m_Text[0] = '\0'; }
@@ -35,6 +36,10 @@ extern StatusMessage g_StatusMessage;
 // With none: draws the current message as part of a frame.
 void ShowStatus(const char* text, int x = kStatusCentred, int y = kStatusY, uint16_t colour = 0,
                 uint32_t duration = kStatusDuration);
+// An error's message: shown for duration ms or until the next tap.
+void ShowStatusUntilTap(const char* text, uint32_t duration);
+// A tap on the screen: a message shown until a tap goes.
+void DismissStatusOnTap();
 // Draws a laid-out text now through the drawer (the frame supplies the drawing).
 void DrawStatusText(const char* text, int x, int y, uint16_t colour);
 // The drawing of status texts; set once the fonts exist (none draws nothing).

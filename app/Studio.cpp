@@ -330,7 +330,7 @@ bool CStudio::TakeInputRedraw() {
 }
 
 void CStudio::OnTerminationRequest() {
-  m_KeepBackup = m_History.Unsaved() && m_Autosave.WriteIfChanged();
+  m_KeepBackup = m_Autosave.WriteForExit();
   PostQuitMessage(0);
 }
 

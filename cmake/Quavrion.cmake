@@ -45,3 +45,21 @@ function(quavrion_tests folder)
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${alone})
   endforeach()
 endfunction()
+
+# quavrion_summary(LABEL ON|OFF [WHY]): an optional part of the build for the
+# one-line summary at the end of the configure; a part that is off is also
+# said loudly, with WHY (what to install) beside it.
+function(quavrion_summary label state)
+  if(state)
+    set_property(GLOBAL APPEND PROPERTY QUAVRION_SUMMARY "${label}: on")
+  else()
+    set_property(GLOBAL APPEND PROPERTY QUAVRION_SUMMARY "${label}: OFF")
+    message(WARNING "${label} is OFF: ${ARGN}")
+  endif()
+endfunction()
+
+function(quavrion_print_summary)
+  get_property(items GLOBAL PROPERTY QUAVRION_SUMMARY)
+  string(REPLACE ";" ", " line "${items}")
+  message(STATUS "Quavrion ${PROJECT_VERSION}: ${line}")
+endfunction()

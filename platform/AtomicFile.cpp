@@ -24,6 +24,7 @@ constexpr unsigned kPermissionBits = 0777;
 struct LimitedStream {
   int descriptor;
   long written;
+  int* failure;  // the errno of the last write refused, for Commit to report
 };
 
 ssize_t LimitedWrite(void* cookie, const char* data, size_t size) {
@@ -31,10 +32,12 @@ ssize_t LimitedWrite(void* cookie, const char* data, size_t size) {
   long limit = g_FailAfter.load();
   if (limit >= 0 && stream->written + static_cast<long>(size) > limit) {
     errno = ENOSPC;
+    *stream->failure = errno;
     return -1;
   }
   ssize_t done = write(stream->descriptor, data, size);
   if (done > 0) stream->written += done;
+  if (done < 0) *stream->failure = errno;
   return done;
 }
 
@@ -106,17 +109,31 @@ void CAtomicFile::FailWritesAfterForTesting(long bytes) { g_FailAfter.store(byte
 
 CAtomicFile::~CAtomicFile() { Abort(); }
 
-FILE* CAtomicFile::Open(const std::string& path) {
+FILE* CAtomicFile::Open(const std::string& path, const char* modeOf) {
   Abort();
+  m_WriteError = 0;
   m_Path = FollowLinks(path);
-  if (m_Path.empty()) return nullptr;
+  if (m_Path.empty()) {
+    errno = ELOOP;
+    return nullptr;
+  }
   struct stat old;
   const bool exists = stat(m_Path.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return nullptr;
-  if (!CreateTemporary(exists ? (old.st_mode & kPermissionBits) : kNewFileMode, exists)) return nullptr;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : ESPIPE;
+    return nullptr;
+  }
+  struct stat model;
+  const bool modelled = modeOf ? stat(modeOf, &model) == 0 : exists;
+  if (modeOf && modelled) old = model;
+  if (!CreateTemporary(modelled ? (old.st_mode & kPermissionBits) : kNewFileMode, modelled)) return nullptr;
   cookie_io_functions_t functions{LimitedRead, LimitedWrite, LimitedSeek, LimitedClose};
-  m_File = fopencookie(new LimitedStream{m_Descriptor, 0}, "w+", functions);
-  if (!m_File) Abort();
+  m_File = fopencookie(new LimitedStream{m_Descriptor, 0, &m_WriteError}, "w+", functions);
+  if (!m_File) {
+    const int error = errno;
+    Abort();
+    errno = error;
+  }
   return m_File;
 }
 
@@ -143,22 +160,37 @@ bool CAtomicFile::CreateTemporary(unsigned mode, bool exactMode) {
 }
 
 bool CAtomicFile::Commit() {
-  if (!m_File) return false;
-  bool ok = fflush(m_File) == 0 && !ferror(m_File);
-  ok = (fclose(m_File) == 0) && ok;
+  if (!m_File) {
+    errno = EBADF;
+    return false;
+  }
+  // The first failure's errno is the reason; later steps may change it.
+  int error = 0;
+  auto step = [&error](bool done) {
+    if (!done && !error) error = errno ? errno : EIO;
+    return done;
+  };
+  // A write refused earlier left its reason in the stream's error flag only.
+  if (ferror(m_File)) error = m_WriteError ? m_WriteError : EIO;
+  errno = 0;
+  bool ok = step(fflush(m_File) == 0) && !error;
+  ok = step(fclose(m_File) == 0) && ok;
   m_File = nullptr;
-  ok = ok && fsync(m_Descriptor) == 0;
-  ok = (close(m_Descriptor) == 0) && ok;
+  ok = ok && step(fsync(m_Descriptor) == 0);
+  ok = step(close(m_Descriptor) == 0) && ok;
   m_Descriptor = -1;
-  ok = ok && rename(m_TempPath.c_str(), m_Path.c_str()) == 0;
+  ok = ok && step(rename(m_TempPath.c_str(), m_Path.c_str()) == 0);
   if (!ok) unlink(m_TempPath.c_str());
   CTempFileRegistry::Remove(m_CleanupSlot);
   m_CleanupSlot = -1;
   m_TempPath.clear();
-  return ok && SyncFolder(m_Path);
+  ok = ok && step(SyncFolder(m_Path));
+  if (!ok) errno = error;
+  return ok;
 }
 
 void CAtomicFile::Abort() {
+  const int error = errno;  // the reason of the failure that led here
   if (m_File) fclose(m_File);
   m_File = nullptr;
   if (m_Descriptor >= 0) close(m_Descriptor);
@@ -167,4 +199,5 @@ void CAtomicFile::Abort() {
   CTempFileRegistry::Remove(m_CleanupSlot);
   m_CleanupSlot = -1;
   m_TempPath.clear();
+  errno = error;
 }

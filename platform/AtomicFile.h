@@ -18,12 +18,16 @@ public:
   CAtomicFile(const CAtomicFile&) = delete;
   CAtomicFile& operator=(const CAtomicFile&) = delete;
 
-  // The stream to write to, or null when the temporary file cannot be created
-  // or `path` names something other than a regular file.
-  FILE* Open(const std::string& path);
+  // The stream to write to, or null (errno says why) when the temporary file
+  // cannot be created or `path` names something other than a regular file.
+  // With `modeOf`, the new file takes that file's permission bits instead of
+  // the old one's (a new file's when it is missing): a copy is as private as
+  // its original.
+  FILE* Open(const std::string& path, const char* modeOf = nullptr);
   // Flushes, syncs and renames; false (and the old file kept) on any failure
   // before the rename. False also when the folder cannot be synced after it:
-  // the new file is then in place but might not survive a power loss.
+  // the new file is then in place but might not survive a power loss. On
+  // false errno holds the first failure's reason.
   bool Commit();
   // Drops the new file; the old one stays as it was.
   void Abort();
@@ -38,5 +42,6 @@ private:
   std::string m_Path;  // the file replaced: `path` with its links followed
   std::string m_TempPath;
   int m_Descriptor = -1;
+  int m_WriteError = 0;  // errno of the last write the stream refused
   int m_CleanupSlot = -1;  // the temporary file's place in CTempFileRegistry
 };

@@ -7,12 +7,28 @@
 #include <cstring>
 
 #include "platform/InputMessages.h"
+#include "platform/Resources.h"
+#include "platform/SdlAppName.h"
 
 namespace {
 constexpr int kDefaultScale = 2;
 constexpr int kMaxScale = 8;
 // Room left for the window's frame and title bar when choosing the scale.
 constexpr int kDecorationAllowance = 40;
+constexpr int kIconSize = 64;  // the ICON resource: straight RGBA, square
+
+// The window's own icon, the one the desktop shows in the task bar when it
+// does not find the installed icon.
+void SetWindowIcon(SDL_Window* window) {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  if (!FindResource("ICON", "QUAVRION", &data, &size) || size != size_t{kIconSize} * kIconSize * 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(data), kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 struct KeyMapping {
   SDL_Keycode sdl;
@@ -70,6 +86,7 @@ CSdlWindow::~CSdlWindow() { Destroy(); }
 
 bool CSdlWindow::Create(const char* title) {
   if (m_Window) return true;
+  NameSdlApplication();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     m_LastError = SDL_GetError();
     return false;
@@ -99,6 +116,7 @@ bool CSdlWindow::Create(const char* title) {
                               kScreenHeight * m_Scale, SDL_WINDOW_RESIZABLE);
   if (m_Window) {
     SDL_SetWindowMinimumSize(m_Window, kScreenWidth, kScreenHeight);
+    SetWindowIcon(m_Window);
     m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
   }

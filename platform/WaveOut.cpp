@@ -1,5 +1,6 @@
 #include "platform/WaveOut.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/WaveOutNull.h"
@@ -10,6 +11,7 @@ std::atomic<WaveOutBackend> g_Backend{WaveOutBackend::NullRealTime};
 std::atomic<uint32_t> g_Volume{WAVE_VOLUME_FULL};
 std::atomic<WaveOutSink> g_Sink{nullptr};
 std::atomic<void*> g_SinkContext{nullptr};
+std::atomic<uint32_t> g_BufferFrames{kDefaultBufferFrames};
 
 constexpr uint32_t kMinRate = 8000;
 constexpr uint32_t kMaxRate = 192000;
@@ -26,6 +28,12 @@ bool IsPlayable(const WaveFormat& f) {
 void SelectWaveOutBackend(WaveOutBackend backend) { g_Backend.store(backend); }
 
 WaveOutBackend SelectedWaveOutBackend() { return g_Backend.load(); }
+
+void SetWaveOutBufferFrames(uint32_t frames) {
+  g_BufferFrames.store(std::clamp(frames, kMinBufferFrames, kMaxBufferFrames), std::memory_order_relaxed);
+}
+
+uint32_t WaveOutBufferFrames() { return g_BufferFrames.load(std::memory_order_relaxed); }
 
 bool WaveOutNeedsSettling() { return g_Backend.load() == WaveOutBackend::Sdl; }
 

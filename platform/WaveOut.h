@@ -53,6 +53,18 @@ public:
   virtual bool Unprepare(WaveHeader* header) = 0;
   // Queues a prepared block behind the others.
   virtual bool Write(WaveHeader* header) = 0;
+
+  // Frames from a block's hand-over to the device until its first sample is
+  // heard: the device's own buffering and the output latency it reports,
+  // not counting the blocks still waiting in the queue. 0 when unknown.
+  virtual uint32_t LatencyFrames() const { return 0; }
+  // The granularity at which the device takes audio (its period or
+  // buffer), in frames. 0 when the device takes block by block.
+  virtual uint32_t PeriodFrames() const { return 0; }
+  // Under-runs since the stream opened: the device wanted audio and found no
+  // block ready (or its server reported an xrun). Counted on the device's
+  // thread without waiting; read from any thread.
+  virtual uint64_t DropOutCount() const { return 0; }
 };
 
 // Which implementation the device functions use. The program's start-up
@@ -70,6 +82,16 @@ WaveOutBackend SelectedWaveOutBackend();
 // when a stream starts and to finish its blocks when it stops; the null
 // devices need none.
 bool WaveOutNeedsSettling();
+
+// The buffer the program asks of the device, in frames: the latency setting.
+// Read by WaveOutOpen, so a new size takes effect with the next stream; the
+// device may round it or follow a server's period instead (PeriodFrames says
+// what it got). Kept within kMinBufferFrames..kMaxBufferFrames.
+constexpr uint32_t kDefaultBufferFrames = 256;
+constexpr uint32_t kMinBufferFrames = 32;
+constexpr uint32_t kMaxBufferFrames = 8192;
+void SetWaveOutBufferFrames(uint32_t frames);
+uint32_t WaveOutBufferFrames();
 
 // Number of output devices of the selected backend.
 int WaveOutDeviceCount();

@@ -7,6 +7,9 @@ using SteadyClock = std::chrono::steady_clock;
 // A real-time device that fell this far behind (an underrun) starts afresh
 // instead of racing through the backlog.
 constexpr auto kMaxLag = std::chrono::milliseconds(50);
+// Later than this after the stream ran dry counts as an under-run: more than
+// a thread's usual wake-up delay.
+constexpr auto kDropOutLag = std::chrono::milliseconds(2);
 // Samples of the largest block the engine writes (178 stereo frames), with room to spare.
 constexpr size_t kSinkReserve = 4096;
 }  // namespace
@@ -53,6 +56,7 @@ void CWaveOutNull::PlayVirtualLocked() {
 void CWaveOutNull::OnResetLocked() {
   m_Outstanding = 0;
   m_HeadTimed = false;
+  m_Streaming = false;
 }
 
 bool CWaveOutNull::WaitForBlock(std::unique_lock<std::mutex>& lock) {
@@ -60,6 +64,7 @@ bool CWaveOutNull::WaitForBlock(std::unique_lock<std::mutex>& lock) {
     if (m_Closing) return false;
     bool ready = !m_Paused && m_Head && (!m_Virtual || m_Outstanding == 0);
     if (!ready) {
+      if (m_Paused) m_Streaming = false;
       m_Changed.wait(lock);
       continue;
     }
@@ -67,7 +72,9 @@ bool CWaveOutNull::WaitForBlock(std::unique_lock<std::mutex>& lock) {
     // Real time: a block is handed back when its playing time has passed.
     auto now = SteadyClock::now();
     if (!m_HeadTimed) {
-      if (m_Due + kMaxLag < now) m_Due = now;  // the previous block ended long ago
+      if (m_Streaming && m_Due + kDropOutLag < now) m_DropOuts.fetch_add(1, std::memory_order_relaxed);
+      if (!m_Streaming || m_Due + kMaxLag < now) m_Due = now;  // the previous block ended long ago
+      m_Streaming = true;
       uint32_t frames = m_Head->bufferLength / m_Format.blockAlign;
       m_HeadEnd = m_Due + std::chrono::microseconds(static_cast<int64_t>(frames) * 1000000 /
                                                     m_Format.samplesPerSec);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
   CWaveOutNull(const WaveFormat& format, ThreadId notifyThread, bool virtualClock,
                WaveOutSink sink, void* sinkContext);
   ~CWaveOutNull() override;
+
+  uint64_t DropOutCount() const override { return m_DropOuts.load(std::memory_order_relaxed); }
 
 private:
   void Run();
@@ -36,6 +39,11 @@ private:
   std::chrono::steady_clock::time_point m_Due;
   std::chrono::steady_clock::time_point m_HeadEnd;
   bool m_HeadTimed = false;
+  // Real-time mode: a block that comes well after the one before ended is
+  // an under-run (a sound card would have played silence meanwhile); the
+  // first block after a start, pause or reset is not.
+  bool m_Streaming = false;
+  std::atomic<uint64_t> m_DropOuts{0};
   std::vector<int16_t> m_Scaled;  // the sink's copy, sized for the largest block at open
   std::thread m_Thread;
 };

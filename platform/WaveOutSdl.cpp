@@ -4,13 +4,16 @@
 
 #include <cstring>
 
+#include "platform/SdlAppName.h"
+
 namespace {
-// About 12 ms at 44100 Hz: well inside the 128 ms that the queued blocks hold.
-constexpr Uint16 kDeviceFrames = 512;
 // More blocks than a callback can finish at once; the rest wait for the next.
 constexpr int kMaxHandBack = 64;
 
-bool InitAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+bool InitAudio() {
+  NameSdlApplication();
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
 }  // namespace
 
 CWaveOutSdl::CWaveOutSdl(const WaveFormat& format, ThreadId notifyThread)
@@ -30,7 +33,7 @@ CWaveOutSdl* CWaveOutSdl::Open(int index, const WaveFormat& format, ThreadId not
   want.freq = static_cast<int>(format.samplesPerSec);
   want.format = AUDIO_S16SYS;
   want.channels = static_cast<Uint8>(format.channels);
-  want.samples = kDeviceFrames;
+  want.samples = static_cast<Uint16>(WaveOutBufferFrames());
   want.callback = &CWaveOutSdl::Callback;
   want.userdata = self;
   const char* name = index == 0 ? nullptr : SDL_GetAudioDeviceName(index - 1, 0);
@@ -41,6 +44,7 @@ CWaveOutSdl* CWaveOutSdl::Open(int index, const WaveFormat& format, ThreadId not
     delete self;  // its destructor balances the subsystem reference
     return nullptr;
   }
+  self->m_BufferFrames = have.samples;
   SDL_PauseAudioDevice(self->m_Device, 0);  // our own pause flag decides what plays
   return self;
 }
@@ -58,6 +62,11 @@ void CWaveOutSdl::Reset() {
   CWaveOutQueue::Reset();
 }
 
+void CWaveOutSdl::CountDropOut(bool paused, bool shortOfAudio) {
+  if (!paused && shortOfAudio && m_Streaming) m_DropOuts.fetch_add(1, std::memory_order_relaxed);
+  m_Streaming = !paused && !shortOfAudio;
+}
+
 void CWaveOutSdl::Callback(void* self, uint8_t* stream, int length) {
   static_cast<CWaveOutSdl*>(self)->Fill(stream, length);
 }
@@ -67,8 +76,10 @@ void CWaveOutSdl::Fill(uint8_t* stream, int length) {
   int finishedCount = 0;
   uint32_t volume = WaveOutGetVolume();
   uint32_t left = static_cast<uint32_t>(length);
+  bool paused = false;
   {
     std::lock_guard<std::mutex> guard(m_Mutex);
+    paused = m_Paused;
     while (left > 0 && !m_Paused && m_Head && finishedCount < kMaxHandBack) {
       uint32_t available = m_Head->bufferLength - m_Played;
       uint32_t take = available < left ? available : left;
@@ -90,5 +101,6 @@ void CWaveOutSdl::Fill(uint8_t* stream, int length) {
     }
   }
   if (left > 0) std::memset(stream, 0, left);  // underrun or paused: silence
+  CountDropOut(paused, left > 0);
   for (int i = 0; i < finishedCount; ++i) HandBack(finished[i]);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "platform/WaveOutQueue.h"
@@ -14,12 +15,21 @@ public:
   ~CWaveOutSdl() override;
 
   void Reset() override;
+  uint32_t LatencyFrames() const override { return m_BufferFrames; }
+  uint32_t PeriodFrames() const override { return m_BufferFrames; }
+  uint64_t DropOutCount() const override { return m_DropOuts.load(std::memory_order_relaxed); }
 
 private:
   CWaveOutSdl(const WaveFormat& format, ThreadId notifyThread);
   static void Callback(void* self, uint8_t* stream, int length);
   void Fill(uint8_t* stream, int length);
+  void CountDropOut(bool paused, bool shortOfAudio);
 
   uint32_t m_Device = 0;   // SDL_AudioDeviceID
   uint32_t m_Played = 0;   // bytes of the head block already played
+  uint32_t m_BufferFrames = 0;  // what SDL gave
+  // An under-run is counted once, when a callback comes up short after one
+  // that was filled; the callbacks before the first block do not count.
+  bool m_Streaming = false;
+  std::atomic<uint64_t> m_DropOuts{0};
 };

@@ -8,6 +8,6 @@ build="$root/build/artwork"
 gallery="${1:-$root/build/gallery}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target quavrion_artwork
-"$build/tools/quavrion_artwork" "$root/resources"
+"$build/tools/quavrion_artwork" "$root/resources" "$root/desktop"
 cmake --build "$build" --target quavrion_gallery
 "$build/tools/quavrion_gallery" "$gallery"

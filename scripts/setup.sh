@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUAVRION_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)" --target quavrion quavrion-render
+cmake --build "$build" -j "$(nproc)" --target quavrion quavrion-render quavrion-midi
 
 studio="$build/app/quavrion"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

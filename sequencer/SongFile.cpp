@@ -151,10 +151,10 @@ bool CSongFile::WriteChunks(FILE* file, int saveOptions) {
   return WriteNames(file, m_Song) && WriteU8(file, SONG_TAG_END);
 }
 
-bool CSongFile::SaveSong(const char* path, int saveOptions) {
+bool CSongFile::SaveSong(const char* path, int saveOptions, const char* modeOf) {
   if (!path) return false;
   CAtomicFile output;
-  FILE* file = output.Open(path);
+  FILE* file = output.Open(path, modeOf);
   if (!file) return false;
   if (!WriteChunks(file, saveOptions)) {
     output.Abort();

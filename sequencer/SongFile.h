@@ -31,7 +31,9 @@ public:
   // Writes the song to a new file beside `path` and renames it into place
   // only when everything was written; false leaves any old file untouched.
   // saveOptions: the optional chunks (1 mixer, 2 instruments, 4 effects, 8 controllers).
-  bool SaveSong(const char* path, int saveOptions);
+  // With modeOf the file takes that file's permission bits (see CAtomicFile).
+  // On false errno says why.
+  bool SaveSong(const char* path, int saveOptions, const char* modeOf = nullptr);
   // Loads "<program folder>/songs/<name>".
   bool LoadSong(const char* name);
   // Loads a song file from any path. On failure what was loaded before the

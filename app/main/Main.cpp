@@ -1,15 +1,33 @@
 // The studio on a desktop: an SDL window. `quavrion [FILE]` opens a song or
 // a Standard MIDI File at start.
 #include <cstdio>
+#include <cstring>
 
+#include "app/ProgramOptions.h"
 #include "app/StudioMain.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindow.h"
 #include "platform/TerminationSignal.h"
 
+namespace {
+constexpr const char* kUsage = "usage: quavrion [FILE]";
+constexpr const char* kHelp =
+    "Quavrion, a music studio: a 16-track sequencer with a piano roll, four instruments, insert\n"
+    "effects and a mixer, in a window.\n"
+    "\n"
+    "FILE, if given, is a song (*.song) or a Standard MIDI File (*.mid) to open at start; when the\n"
+    "studio is already running, the running copy opens it and this start ends.\n"
+    "\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: quavrion [FILE]\n");
+  if (AnswerInfoOption(argc, argv, ProgramAbout{"quavrion", kUsage, kHelp}, stdout)) return 0;
+  // "--" ends the options, so that a file named like one still opens.
+  int first = argc > 1 && std::strcmp(argv[1], "--") == 0 ? 2 : 1;
+  if (argc - first > 1 || (argc - first == 1 && argv[first][0] == '-' && argv[first][1] == '-')) {
+    std::fprintf(stderr, "quavrion: %s (%s)\n", argc - first > 1 ? "one file at most" : "unknown option", kUsage);
     return 2;
   }
   SetMessageBoxPresenter(&ShowSdlMessageBox);
@@ -17,7 +35,7 @@ int main(int argc, char** argv) {
   StudioStart start;
   start.window = &window;
   start.audio = WaveOutBackend::Sdl;
-  start.options.openFile = argc == 2 ? argv[1] : nullptr;
+  start.options.openFile = argc - first == 1 ? argv[first] : nullptr;
   start.options.interruptAsks = StartedFromTerminal();
   return RunStudio(start);
 }

@@ -147,8 +147,12 @@ TEST(WaveOutSdlTest, PlaysBlocksThroughSdl) {
   EnsureThreadQueue();
   SelectWaveOutBackend(WaveOutBackend::Sdl);
   ASSERT_GE(WaveOutDeviceCount(), 1);
+  SetWaveOutBufferFrames(128);  // the latency setting sizes SDL's buffer
   CWaveOut* device = WaveOutOpen(0, Stereo44k(), GetCurrentThreadId());
+  SetWaveOutBufferFrames(kDefaultBufferFrames);
   ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->PeriodFrames(), 128u);
+  EXPECT_GE(device->LatencyFrames(), 128u);
   std::vector<int16_t> memory(3 * 178 * 2, 100);
   WaveHeader headers[3];
   for (int j = 0; j < 3; ++j) {

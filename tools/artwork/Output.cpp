@@ -217,3 +217,13 @@ bool WriteJpeg(const std::string& path, const Canvas& canvas, int quality) {
   if (!stbi_write_jpg_to_func(sink, &out, canvas.W(), canvas.H(), 3, rgb.data(), quality)) return false;
   return WriteBytes(path, out);
 }
+
+bool WritePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  std::vector<uint8_t> out;
+  auto sink = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(sink, &out, width, height, 4, rgba.data(), width * 4)) return false;
+  return WriteBytes(path, out);
+}
