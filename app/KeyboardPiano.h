@@ -9,7 +9,7 @@
 // a MIDI keyboard's. Main thread only.
 class CKeyboardPiano {
 public:
-  static constexpr int kDefaultOctave = 4;  // Z plays C4 (note 48), Q C5
+  static constexpr int kDefaultOctave = 5;  // Z plays middle C (note 60, 261.6 Hz), Q the C above
   static constexpr int kMaxOctave = 8;      // the top key then plays note 124
 
   // Switching off ends the notes of keys still down.

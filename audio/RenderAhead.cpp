@@ -6,6 +6,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
+#include "instruments/Instrument.h"
 #include "platform/CriticalSection.h"
 #include "ui/Widget.h"
 
@@ -48,10 +49,12 @@ void CRenderAhead::Stop() {
 
 void CRenderAhead::Defer(const BlockCommand& command) {
   if (command.kind == BlockCommand::kControlInstrument && command.channel < CAudioEngine::kMaxChannels) {
-    // A controller value may change what a strip shares (a synthesizer's
-    // noise, say): from now on the strip keeps to the ordered group.
+    // A controller value that may change what a strip shares (a
+    // synthesizer's noise, say) sends the strip to the ordered group from
+    // this block on; any other (a bend, a cutoff) is a command like a note.
     const uint32_t bit = 1u << command.channel;
-    if (!(m_Controlled & bit)) {
+    const CInstrument* instrument = m_Engine.GetInstrument(command.channel);
+    if (instrument && instrument->ControlMayShare(command.param) && !(m_Controlled & bit)) {
       m_Controlled |= bit;
       m_Replan = true;
     }

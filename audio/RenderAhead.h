@@ -63,7 +63,7 @@ private:
   int64_t m_First = 0;     // the block the running groups started at
   int64_t m_PlanAt = 0;    // the block before which the groups are planned anew
   bool m_Replan = false;
-  uint32_t m_Controlled = 0;  // strips whose instrument took controller values
+  uint32_t m_Controlled = 0;  // strips whose instrument took values that may make it share
   std::atomic<int64_t> m_StopAt{0};
   struct alignas(64) GroupProgress {
     std::atomic<int64_t> done{0};  // blocks before this one rendered

@@ -42,9 +42,9 @@ void BM_PolySynthSixVoices(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * BLOCK);
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * BLOCK),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Samples per nanosecond, inverted: nanoseconds per sample.
+  state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * BLOCK) * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PolySynthSixVoices)->Arg(1)->Arg(0);
 

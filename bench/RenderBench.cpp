@@ -79,10 +79,16 @@ void BM_RenderDemoSong(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDemoSong)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A folder of this run's own, so that runs side by side never share files.
+std::string OwnFolder() {
+  char folder[] = "/tmp/quavrion_bench_XXXXXX";
+  return mkdtemp(folder) ? std::string(folder) : std::string();
+}
+
 // A Standard MIDI File of 180 s at 120 BPM: sixteen channels (the tenth the
 // drums) each playing eighth notes, the first five in two-note chords, some
-// 15,000 notes in all.
-std::string SixteenChannelMidi() {
+// 15,000 notes in all, written in `folder`.
+std::string SixteenChannelMidi(const std::string& folder) {
   constexpr int kTicksPerQuarter = 480, kEighth = 240, kEighths = 180 * 4;
   std::vector<unsigned char> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 17, kTicksPerQuarter >> 8,
                                      kTicksPerQuarter & 0xFF};
@@ -124,7 +130,7 @@ std::string SixteenChannelMidi() {
     body.insert(body.end(), {0xFF, 0x2F, 0});
     track(body);
   }
-  const std::string path = "/tmp/quavrion_bench_sixteen_channels.mid";
+  const std::string path = folder + "/sixteen_channels.mid";
   FILE* out = fopen(path.c_str(), "wb");
   if (!out) return std::string();
   fwrite(file.data(), 1, file.size(), out);
@@ -135,22 +141,31 @@ std::string SixteenChannelMidi() {
 // Arg: threads (0 = one per processor). "x_realtime" is seconds of audio per
 // second of wall time over the whole command-line render.
 void BM_RenderMidiSixteenChannels(benchmark::State& state) {
-  const std::string input = SixteenChannelMidi();
+  const std::string folder = OwnFolder();
+  const std::string input = folder.empty() ? std::string() : SixteenChannelMidi(folder);
   if (input.empty()) return state.SkipWithError("cannot write the MIDI file");
   RenderOptions options;
   options.input = input;
   options.byChannel = true;
   options.threads = static_cast<int>(state.range(0));
-  const std::string output = "/tmp/quavrion_bench_sixteen_channels.wav";
+  const std::string output = folder + "/sixteen_channels.wav";
+  auto cleanUp = [&] {
+    unlink(output.c_str());
+    unlink(input.c_str());
+    rmdir(folder.c_str());
+  };
   double audio = 0, wall = 0;
   for (auto _ : state) {
     CSongRenderer renderer;
     Clock::time_point started = Clock::now();
-    if (!renderer.RenderToWav(options, output)) return state.SkipWithError(renderer.Message().c_str());
+    if (!renderer.RenderToWav(options, output)) {
+      cleanUp();
+      return state.SkipWithError(renderer.Message().c_str());
+    }
     wall += std::chrono::duration<double>(Clock::now() - started).count();
     audio += static_cast<double>(renderer.Frames()) / renderer.SampleRate();
   }
-  unlink(output.c_str());
+  cleanUp();
   state.counters["x_realtime"] = audio / wall;
   state.counters["threads"] = options.threads ? options.threads : std::min(CMixWorkers::Processors(), 16);
 }

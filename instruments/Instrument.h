@@ -83,6 +83,14 @@ public:
   // renders with the others that share, one after another in channel order,
   // so that every draw lands where it would in a render on one thread.
   virtual bool SharesState() const { return false; }
+  // True when a controller value for page id `param` may change what
+  // SharesState says: a strip rendering apart from the others must then
+  // rejoin those that share before the value arrives. Judged from the id
+  // alone, so that it may be asked while the instrument renders.
+  virtual bool ControlMayShare(int param) const {
+    (void)param;
+    return false;
+  }
   // Render in two halves around a filter pass shared by every instrument of
   // the block (see CFilterBatch): BeginRender makes everything up to the
   // filters and adds them to `batch` in `slot`; once the batch has run,

@@ -444,6 +444,11 @@ bool CPolySynth::SharesState() const {
   return m_Noise > 0 || (m_LfoOn && m_LfoShape == LFO_RANDOM);
 }
 
+bool CPolySynth::ControlMayShare(int param) const {
+  constexpr int kNoiseId = 19, kLfoOnId = 38, kFirstShapeId = 39, kLastShapeId = 42;
+  return param == kNoiseId || param == kLfoOnId || (param >= kFirstShapeId && param <= kLastShapeId);
+}
+
 // ---------------------------------------------------------------- setters
 
 void CPolySynth::SetWaveform(int osc, int code) {

@@ -42,6 +42,8 @@ public:
   bool Save(FILE* file) override;
   // The noise and the random LFO draw from the program's one random source.
   bool SharesState() const override;
+  // The noise level, the LFO's switch and its shapes.
+  bool ControlMayShare(int param) const override;
   virtual bool SetParam(int id, double value);
   virtual void SetRadioGroup(int first, int end, int selected);
   virtual double GetParam(int id);

@@ -151,10 +151,10 @@ echo "e2e: the studio on display $DISPLAY"
 start_studio
 shot 1-song-empty
 
-# Channel 1: the classic synthesizer.
+# Channel 1: the classic synthesizer, clicked on its name.
 screen 3
 view 20
-tap 20 60
+tap 70 60  # "Classic Synthesizer"
 shot 3-voice-classic-synth
 
 # Four notes drawn with the pen (Ctrl held), one every two beats.
@@ -176,7 +176,7 @@ shot 2-roll-notes-and-cutoff
 key Down
 screen 3
 view 20
-tap 20 120
+tap 55 120  # "Drum Machine"
 shot 3-voice-drum-machine
 screen 2
 for half in 0 1; do
@@ -190,8 +190,8 @@ shot 2-roll-drums
 # A delay in the drum channel's first slot.
 screen 4
 view 40
-tap 80 97
-tap 100 116
+tap 100 97   # "Set" of slot 1
+tap 100 116  # "Delay"
 shot 4-mix-channel-delay
 view 120
 shot 4-mix-effects
@@ -207,7 +207,7 @@ key space
 # Save as "mine".
 screen 5
 view 120
-tap 25 140
+tap 25 152  # "Save" under its button
 xdotool type --delay 50 mine
 shot 5-save-dialog
 key Return
@@ -219,16 +219,16 @@ quit_studio
 start_studio
 screen 5
 view 40
-tap 60 33
+tap 60 33    # "mine.song"
 shot 5-load-list
-tap 25 254
+tap 25 263  # "Load" under its button
 wait_for '[ "$(title)" = "mine.song - Quavrion" ]' || fail "the loaded song's title is \"$(title)\""
 screen 1
 shot 1-song-loaded
 # Exported from the studio: the WAV that quavrion-render makes of the file.
 screen 5
 view 120
-tap 25 210
+tap 70 210  # "Export WAV"
 xdotool type --delay 50 mine
 key Return
 wait_for '[ -s "$program/songs/mine.wav" ]' || fail "songs/mine.wav was not exported"

@@ -1,5 +1,7 @@
 #include "ui/Button.h"
 
+#include <algorithm>
+
 #include "gfx/BitmapFont.h"
 #include "gfx/Blit.h"
 #include "gfx/Surface.h"
@@ -71,6 +73,24 @@ int CButton::Press(int down) {
 void CButton::Release() {
   if (m_Owner && !m_Owner->HandleEvent(this)) m_Value = static_cast<float>(m_SavedValue);
   if (!(m_Flags & (WIDGET_TOGGLE | WIDGET_RADIO))) m_Value = 0.0f;
+}
+
+bool CButton::Hits(int x, int y) const {
+  if (Contains(x, y)) return true;
+  if (!m_Label[0]) return false;
+  const CBitmapFont& font = GetUiFont(UiFont::Small2);
+  const int textWidth = font.TextWidth(m_Label);
+  if (textWidth <= 0) return false;
+  const int frameWidth = FrameWidth();
+  if (m_Flags & (WIDGET_LABEL_RIGHT | WIDGET_LABEL_LEFT)) {
+    // The label's row: as tall as the frame or the text, whichever is taller.
+    const int halfHeight = std::max(m_Bottom - m_Y, font.Height() / 2 + 1);
+    if (y < m_Y - halfHeight || y >= m_Y + halfHeight) return false;
+    if (m_Flags & WIDGET_LABEL_RIGHT) return x >= m_X && x < m_X + frameWidth / 2 + kLabelGap + textWidth;
+    return x < m_X && x >= m_X - frameWidth / 2 - kLabelGap - textWidth;
+  }
+  const int textTop = m_Y + Sheet().m_Height / 4 + 1;
+  return y >= m_Y && y < textTop + font.Height() && x >= m_X - textWidth / 2 - 1 && x < m_X + textWidth / 2 + 1;
 }
 
 void CButton::Draw(CSurface* surface) {

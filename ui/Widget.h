@@ -64,6 +64,9 @@ public:
   }
   bool IsHidden() const { return (m_Flags & WIDGET_HIDDEN) != 0; }
   bool Contains(int x, int y) const { return x >= m_Left && x < m_Right && y >= m_Top && y < m_Bottom; }
+  // Whether a tap at the point is meant for the widget: its rectangle, and
+  // for a labelled button its label too, as a desktop user expects.
+  virtual bool Hits(int x, int y) const { return Contains(x, y); }
 
   int m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0;  // hit rectangle, right/bottom exclusive
   int m_Id = 0;

@@ -19,7 +19,7 @@ void CWidgetList::Add(CWidget* widget) {
 int CWidgetList::HitTest(int x, int y) {
   for (int i = m_Count - 1; i >= 0; --i) {
     CWidget* widget = m_Widgets[i];
-    if (widget && !widget->IsHidden() && widget->Contains(x, y)) return i + 1;
+    if (widget && !widget->IsHidden() && widget->Hits(x, y)) return i + 1;
   }
   return 0;
 }

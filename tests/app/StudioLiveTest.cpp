@@ -125,8 +125,8 @@ TEST(StudioLive, ARecordedTakeBecomesTheCurrentTracksNotesWhenPlaybackStops) {
   };
   ASSERT_EQ(studio.OnStudio([] { return midi.NoteCount(2); }), 2);
   Note first = note(0), second = note(1);
-  EXPECT_EQ(first.pitch, 48);
-  EXPECT_EQ(second.pitch, 72) << "= shifts the octave up";
+  EXPECT_EQ(first.pitch, 60) << "Z plays middle C, 261.6 Hz";
+  EXPECT_EQ(second.pitch, 84) << "= shifts the octave up";
   EXPECT_EQ(first.velocity, 50);
   // Real time on a shared machine: the key's moments are known to a few tens
   // of ms, and the release comes after the 300 ms wait and a call or two.
