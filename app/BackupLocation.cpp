@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/ProgramGlobals.h"
+#include "platform/FileLocations.h"
 
 namespace {
 constexpr const char* kFolderName = "backup";
@@ -12,7 +12,10 @@ constexpr mode_t kPrivateFolder = 0700;  // a backup is as private as the songs 
 }  // namespace
 
 std::string BackupFolder() {
-  const std::string folder = std::string(g_ProgramDir) + "/" + kFolderName;
+  // A portable folder holds songs and patches beside the backups, so they get
+  // a folder of their own there; installed, the state folder is theirs alone.
+  const FileLocations locations = CurrentFileLocations();
+  const std::string folder = locations.portable ? locations.state + "/" + kFolderName : locations.state;
   if (mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST) return std::string();
   return folder;
 }

@@ -6,6 +6,7 @@
 #include "audio/AudioLock.h"
 #include "instruments/DrumKit.h"
 #include "instruments/InstrumentFactory.h"
+#include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 
 CChannelSlotTable::CChannelSlotTable() {
@@ -44,7 +45,7 @@ bool CChannelSlotTable::SetInstrumentType(int channel, int type) {
 }
 
 void CChannelSlotTable::DefaultKitPath(char* path, unsigned size) const {
-  snprintf(path, size, "%s/patches/gm.drumkit", g_ProgramDir);
+  snprintf(path, size, "%s/gm.drumkit", CurrentFileLocations().bundledPatches.c_str());
 }
 
 void CChannelSlotTable::LoadDefaultKit(CInstrument* kit) {

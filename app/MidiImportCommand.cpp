@@ -9,6 +9,7 @@
 #include "audio/AudioLock.h"
 #include "instruments/Instrument.h"
 #include "instruments/PolySynth.h"
+#include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/MidiImport.h"
 #include "sequencer/TrackSet.h"
@@ -53,7 +54,7 @@ bool ReadPatchFile(const std::string& path, std::vector<uint8_t>* data) {
 // instrument with its defaults.
 bool LoadBundledPatch(CInstrument* instrument, const char* name) {
   std::vector<uint8_t> data;
-  if (!instrument || !ReadPatchFile(std::string(g_ProgramDir) + "/patches/" + name, &data)) return false;
+  if (!instrument || !ReadPatchFile(CurrentFileLocations().bundledPatches + "/" + name, &data)) return false;
   // Read from memory, so that the lock never waits on the disk.
   FILE* body = fmemopen(data.data(), data.size(), "rb");
   if (!body) return false;

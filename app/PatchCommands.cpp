@@ -13,6 +13,7 @@
 #include "audio/AudioLock.h"
 #include "instruments/InstrumentFactory.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramGlobals.h"
 #include "ui/FileList.h"
@@ -67,9 +68,9 @@ bool TypeAcceptsBody(int type, std::vector<uint8_t>& data) {
 }  // namespace
 
 bool CPatchCommands::SelectedPatchPath(char* path, unsigned size) const {
-  const char* name = m_Studio.m_FileList.SelectedName();
-  if (!name[0]) return false;
-  int length = std::snprintf(path, size, "%s/patches/%s", g_ProgramDir, name);
+  const std::string selected = m_Studio.m_FileList.SelectedPath();
+  if (selected.empty()) return false;
+  int length = std::snprintf(path, size, "%s", selected.c_str());
   return length > 0 && static_cast<unsigned>(length) < size && PathExists(path) && !IsFolder(path);
 }
 
@@ -96,7 +97,7 @@ void CPatchCommands::Save() {
   char filter[128];
   std::snprintf(filter, sizeof filter, "%s%c%s%c", type.title, '\0', type.pattern, '\0');
   char path[kMaxPath];
-  int length = std::snprintf(path, sizeof path, "%s/patches/noname%s", g_ProgramDir, extension);
+  int length = std::snprintf(path, sizeof path, "%s/noname%s", CurrentFileLocations().patches.c_str(), extension);
   if (length < 0 || static_cast<size_t>(length) >= sizeof path) return;
   m_Saving = true;
   if (SaveFileDialog(m_Studio.m_Surface, "Save Patch", path, sizeof path, extension, filter)) {
@@ -121,8 +122,9 @@ void CPatchCommands::Delete() {
   if (!SelectedPatchPath(path, sizeof path)) return;
   CMessagePopup popup;
   if (popup.Show(m_Studio.m_Surface, "Delete Patch", "01Yes,02No", POPUP_SHOW_BUTTONS) != 1) return;
-  // The default drum kit every new drum machine loads, however it is spelled.
-  if (strcasecmp(m_Studio.m_FileList.SelectedName(), kProtectedPatch) == 0) {
+  // The default drum kit every new drum machine loads, however it is spelled,
+  // and the patches the program ships with (read-only when installed).
+  if (m_Studio.m_FileList.SelectedIsBundled() || strcasecmp(m_Studio.m_FileList.SelectedName(), kProtectedPatch) == 0) {
     Report("Access Denied");
     return;
   }

@@ -15,6 +15,7 @@
 #include "app/StemExport.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileKind.h"
+#include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "platform/TempFileRegistry.h"
 
@@ -329,7 +330,7 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
 }
 
 int RenderFirstDemoSong(const std::string& output, FILE* messages) {
-  const std::string song = std::string(g_ProgramDir) + "/songs/" + kFirstDemoSong;
+  const std::string song = CurrentFileLocations().bundledSongs + "/" + kFirstDemoSong;
   const char* argv[] = {kProgram, song.c_str(), output.c_str()};
   int code = RunRenderCommand(3, argv, messages);
   if (code == RENDER_EXIT_OK)

@@ -10,6 +10,7 @@
 #include "app/StudioImportHost.h"
 #include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
+#include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/MidiFileReader.h"
@@ -55,13 +56,13 @@ void SongPathForImport(const char* midiPath, char* path, size_t size) {
   std::string name = slash ? slash + 1 : midiPath;
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
-  int length = std::snprintf(path, size, "%s/songs/%s.song", g_ProgramDir, name.c_str());
+  int length = std::snprintf(path, size, "%s/%s.song", CurrentFileLocations().songs.c_str(), name.c_str());
   if (length < 0 || static_cast<size_t>(length) >= size) path[0] = '\0';
 }
 }  // namespace
 
 void ResetSongPath() {
-  int length = std::snprintf(g_SongPath, kMaxPath, "%s/songs/noname.song", g_ProgramDir);
+  int length = std::snprintf(g_SongPath, kMaxPath, "%s/noname.song", CurrentFileLocations().songs.c_str());
   if (length < 0 || static_cast<size_t>(length) >= kMaxPath) g_SongPath[0] = '\0';
 }
 
@@ -97,7 +98,7 @@ bool CSongCommands::WriteSong(const char* previousPath) {
 bool CSongCommands::SelectedSongPath(char* path, unsigned size) const {
   const char* name = m_Studio.m_FileList.SelectedName();
   if (!name[0]) return false;
-  int length = std::snprintf(path, size, "%s/songs/%s", g_ProgramDir, name);
+  int length = std::snprintf(path, size, "%s/%s", CurrentFileLocations().songs.c_str(), name);
   return length > 0 && static_cast<unsigned>(length) < size && PathExists(path) && !IsFolder(path);
 }
 

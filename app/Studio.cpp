@@ -8,8 +8,8 @@
 #include "app/InputFileKind.h"
 #include "app/MidiImportCommand.h"
 #include "app/OverloadScreen.h"
-#include "app/ReplayedPageRefresh.h"
 #include "app/Preferences.h"
+#include "app/ReplayedPageRefresh.h"
 #include "app/StatusMessage.h"
 #include "app/StatusMessageDraw.h"
 #include "app/StudioCall.h"
@@ -19,7 +19,9 @@
 #include "audio/Settings.h"
 #include "gfx/Fade.h"
 #include "instruments/InstrumentStatus.h"
+#include "instruments/SampleFileDialog.h"
 #include "platform/Clock.h"
+#include "platform/FileLocations.h"
 #include "platform/InputMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramGlobals.h"
@@ -31,7 +33,6 @@
 #include "sequencer/SongFile.h"
 #include "sequencer/TrackSet.h"
 #include "sequencer/Transport.h"
-#include "instruments/SampleFileDialog.h"
 #include "ui/KeyTable.h"
 #include "ui/MessagePopup.h"
 #include "ui/OpenFileDialog.h"
@@ -99,7 +100,7 @@ void CStudio::InitialiseApplication() {
   // A studio started again in the same process (as tests do) reads its
   // preferences as a new process would.
   g_Settings.ResetToDefaults();
-  ReadPreferences(g_ProgramDir);
+  ReadPreferences(CurrentFileLocations().preferences.c_str());
   // Without a device that takes the format the studio runs silently.
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
@@ -142,7 +143,7 @@ void CStudio::LoadResources() {
   g_CurrentChannel = 0;
   m_SaveOptions = SAVE_ALL;
   // A folder too long for a path leaves no song path rather than a cut one.
-  int length = std::snprintf(g_SongPath, kMaxPath, "%s/songs/noname.song", g_ProgramDir);
+  int length = std::snprintf(g_SongPath, kMaxPath, "%s/noname.song", CurrentFileLocations().songs.c_str());
   if (length < 0 || static_cast<size_t>(length) >= kMaxPath) g_SongPath[0] = '\0';
   LoadUiFonts();
   LoadScreenBitmaps();
@@ -153,12 +154,11 @@ void CStudio::LoadResources() {
 
 // The list as it is before a view aims it at its folder.
 void CStudio::SetUpFileList() {
-  char folder[kMaxPath + 16];
-  std::snprintf(folder, sizeof folder, "%s/songs", g_ProgramDir);
+  const std::string folder = CurrentFileLocations().songs;
   m_FileList.SetFont(&GetUiFont(UiFont::Small2));
   m_FileList.SetGeometry(10, 10, 210, 10);
   m_FileList.SetPattern("*.sng");
-  m_FileList.SetFolder(folder);
+  m_FileList.SetFolder(folder.c_str());
   m_InstrumentScreen.SetPatchView(&m_PatchView);
 }
 
@@ -371,8 +371,9 @@ void CStudio::Exit() {
   SetSampleFileChooser(nullptr);
   SetReplaceQuestion(nullptr, nullptr);
   // There is no window left to show it in; the settings of this run are lost.
-  if (!WritePreferences(g_ProgramDir))
-    std::fprintf(stderr, "quavrion: the preferences could not be saved to %s/%s\n", g_ProgramDir,
+  const std::string preferences = CurrentFileLocations().preferences;
+  if (!WritePreferences(preferences.c_str()))
+    std::fprintf(stderr, "quavrion: the preferences could not be saved to %s/%s\n", preferences.c_str(),
                  kPreferencesFileName);
 }
 

@@ -10,6 +10,7 @@
 #include "app/StemExport.h"
 #include "app/Studio.h"
 #include "audio/Settings.h"
+#include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/SongMidiExport.h"
 #include "sequencer/TrackSet.h"
@@ -61,7 +62,7 @@ void ProgressLink<CStemExport>::Attach() {
 }  // namespace
 
 bool CStudioExport::ChooseName(const char* title, const char* ext, std::string* path) {
-  std::string song = g_SongPath[0] ? g_SongPath : std::string(g_ProgramDir) + "/songs/noname.song";
+  std::string song = g_SongPath[0] ? g_SongPath : CurrentFileLocations().songs + "/noname.song";
   const std::string suggested = JoinPath(FolderOf(song), SongTitle(song) + ext);
   char chosen[kMaxPath] = {};
   if (suggested.size() < sizeof chosen) std::memcpy(chosen, suggested.c_str(), suggested.size() + 1);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/Studio.h"
 #include "gfx/Colour.h"
@@ -100,6 +102,28 @@ int MainLoop(CWindow* window, CSingleInstance* instance) {
   }
 }
 
+// The program's own folder and where the files live; false after one line on stderr.
+bool FindFolders(const StudioStart& start) {
+  bool folderFound = start.programDir ? SetProgramDir(start.programDir) : InitProgramDir();
+  if (!folderFound) {
+    std::fprintf(stderr, "Quavrion: cannot find the folder the program is in\n");
+    return false;
+  }
+  if (start.locations) {
+    UseFileLocations(*start.locations);
+  } else if (start.programDir) {
+    ForgetFileLocations();  // portable in the folder given
+  } else {
+    UseFileLocations(ResolveFileLocations(g_ProgramDir, [](const char* name) { return std::getenv(name); }));
+  }
+  std::string error;
+  if (!PrepareUserFolders(CurrentFileLocations(), &error)) {
+    std::fprintf(stderr, "Quavrion: cannot make the folder for songs and settings: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 void ForgetWindow(CWindow* window) {
   window->Destroy();
   SetWindowProcedure(nullptr, nullptr);
@@ -119,15 +143,14 @@ bool CheckMemory() {
 
 int RunStudio(const StudioStart& start) {
   if (!CheckMemory()) return 0;
-  bool folderFound = start.programDir ? SetProgramDir(start.programDir) : InitProgramDir();
-  if (!folderFound) {
-    std::fprintf(stderr, "Quavrion: cannot find the folder the program is in\n");
-    return 1;
-  }
+  if (!FindFolders(start)) return 1;
   QueryDisplayProperties();
   SetPixelFormatFlags(GetDisplayProperties().formatFlags);
   CSingleInstance instance;
-  const char* claim = start.instanceName ? start.instanceName : g_ProgramDir;
+  // One copy per set of files: two copies writing one backup and one
+  // preferences file would overwrite each other's.
+  const std::string preferences = CurrentFileLocations().preferences;
+  const char* claim = start.instanceName ? start.instanceName : preferences.c_str();
   if (instance.ClaimDirectory(claim) == CSingleInstance::Claim::AnotherRunning) return 0;
 
   SelectWaveOutBackend(start.audio);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Studio.h"
+#include "platform/FileLocations.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
 
@@ -11,9 +12,13 @@ struct StudioStart {
   const char* instanceName = nullptr;
   // Where the sound goes; tests keep the silent null device.
   WaveOutBackend audio = WaveOutBackend::NullRealTime;
-  // The folder the studio takes as its own (preferences, songs, patches);
-  // null finds the executable's. Tests run in folders of their own.
+  // The folder the studio takes as its own (preferences, songs, patches, in
+  // the portable layout); null finds the executable's, and with it the
+  // layout its folder asks for. Tests run in folders of their own.
   const char* programDir = nullptr;
+  // Where the files live, when a test chooses (an installed layout); null
+  // as above.
+  const FileLocations* locations = nullptr;
   StudioOptions options;
 };
 

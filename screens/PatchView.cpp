@@ -1,6 +1,7 @@
 #include "screens/PatchView.h"
 
 #include "instruments/Instrument.h"
+#include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "screens/FileListPlacement.h"
 #include "sequencer/SongSlots.h"
@@ -22,7 +23,8 @@ void CPatchView::Show() {
     GetPageList()->Clear();
     return;
   }
-  AimFileList(m_Files, "patches", m_Slots.GetInstrumentObject(g_CurrentChannel)->m_PatchType->pattern);
+  const FileLocations locations = CurrentFileLocations();
+  AimFileList(m_Files, locations.patches, locations.bundledPatches, m_Slots.GetInstrumentObject(g_CurrentChannel)->m_PatchType->pattern);
   BuildPage(&m_Files, 0, 0, 0);
   BuildPage(&m_Owner, kPatchPage, 0, 1);
 }

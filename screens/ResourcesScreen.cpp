@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "screens/FileListPlacement.h"
 #include "screens/ResourceMeters.h"
@@ -20,7 +21,8 @@ constexpr int kLoadSongPage = 3, kSaveSongPage = 4, kPreferencesPage = 5;
 void CResourcesScreen::Show() {
   switch (m_View.m_ResourcesPage) {
     case kLoadView:
-      AimFileList(m_Files, "songs", "*.song");
+      // The demo songs were copied into the user's folder at the first start.
+      AimFileList(m_Files, CurrentFileLocations().songs, std::string(), "*.song");
       BuildPage(&m_Files, 0, 0, 0);
       BuildPage(&m_Owner, kLoadSongPage, 0, 1);
       break;

@@ -35,7 +35,8 @@ done
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
 program=$(mktemp -d /tmp/quavrion-e2e-XXXXXX)
-cp "$build/app/quavrion" "$program/"
+# A portable program folder of its own, as the build folder is.
+cp "$build/app/quavrion" "$build/app/portable" "$program/"
 cp -r "$build/app/songs" "$build/app/patches" "$program/"
 rm -f "$program"/songs/*
 started=$(date +%s)

@@ -11,6 +11,7 @@
 #include "instruments/Instrument.h"
 #include "platform/AtomicFile.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/SongSlots.h"
@@ -441,6 +442,6 @@ bool CSongFile::LoadSongFromPath(const char* path) {
 
 bool CSongFile::LoadSong(const char* name) {
   if (!name) return false;
-  std::string path = std::string(g_ProgramDir) + "/songs/" + name;
+  std::string path = CurrentFileLocations().songs + "/" + name;
   return LoadSongFromPath(path.c_str());
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gfx/ScreenSurface.h"
+#include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/InputMessages.h"
 #include "platform/NarrowText.h"
@@ -36,6 +37,8 @@ bool ByName(const Row& a, const Row& b) {
 
 std::string FileDialogFolder() {
   if (!g_LastFolder.empty()) return g_LastFolder;
+  const std::string songs = CurrentFileLocations().songs;
+  if (IsFolder(songs.c_str())) return songs;
   if (g_ProgramDir[0]) return g_ProgramDir;
   char buffer[4096];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");

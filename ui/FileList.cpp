@@ -38,6 +38,8 @@ void CFileList::SetFolder(const char* folder) {
   Refresh();
 }
 
+void CFileList::SetBundledFolder(const char* folder) { m_BundledFolder = folder ? folder : ""; }
+
 void CFileList::SetPattern(const char* pattern) { m_Pattern = pattern ? pattern : ""; }
 
 void CFileList::SetGeometry(int x, int y, int width, int rows) {
@@ -56,14 +58,30 @@ void CFileList::SetGeometry(int x, int y, int width, int rows) {
 bool CFileList::Refresh() {
   m_Selected = -1;
   m_Entries.clear();
+  m_Bundled.clear();
+  std::vector<std::pair<std::string, bool>> rows;  // name, bundled
   std::vector<FolderEntry> found;
   const bool read = ListFolder(m_Folder.c_str(), &found);
   for (const FolderEntry& entry : found)
-    if (!entry.isFolder && WildcardMatch(m_Pattern.c_str(), entry.name.c_str())) m_Entries.push_back(entry.name);
+    if (!entry.isFolder && WildcardMatch(m_Pattern.c_str(), entry.name.c_str())) rows.emplace_back(entry.name, false);
+  if (!m_BundledFolder.empty() && m_BundledFolder != m_Folder) {
+    const size_t own = rows.size();
+    ListFolder(m_BundledFolder.c_str(), &found);
+    for (const FolderEntry& entry : found) {
+      if (entry.isFolder || !WildcardMatch(m_Pattern.c_str(), entry.name.c_str())) continue;
+      const auto end = rows.begin() + static_cast<std::ptrdiff_t>(own);
+      if (std::none_of(rows.begin(), end, [&](const auto& row) { return row.first == entry.name; }))
+        rows.emplace_back(entry.name, true);
+    }
+  }
   // The folder's own order is whatever the file system keeps; a list the
   // user reads is alphabetical.
-  std::sort(m_Entries.begin(), m_Entries.end(), NameBefore);
-  if (m_Entries.size() > static_cast<size_t>(kMaxEntries)) m_Entries.resize(kMaxEntries);
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return NameBefore(a.first, b.first); });
+  if (rows.size() > static_cast<size_t>(kMaxEntries)) rows.resize(kMaxEntries);
+  for (auto& row : rows) {
+    m_Entries.push_back(std::move(row.first));
+    m_Bundled.push_back(row.second);
+  }
   m_Selected = 0;
   m_FirstVisible = 0;
   UpdateBar();
@@ -73,6 +91,17 @@ bool CFileList::Refresh() {
 const char* CFileList::SelectedName() const {
   if (m_Selected < 0 || m_Selected >= Count()) return "";
   return m_Entries[static_cast<size_t>(m_Selected)].c_str();
+}
+
+std::string CFileList::SelectedPath() const {
+  const char* name = SelectedName();
+  if (!name[0]) return std::string();
+  const std::string& folder = SelectedIsBundled() ? m_BundledFolder : m_Folder;
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool CFileList::SelectedIsBundled() const {
+  return m_Selected >= 0 && m_Selected < Count() && m_Bundled[static_cast<size_t>(m_Selected)];
 }
 
 int CFileList::RowHeight() const { return m_Font && m_Font->Height() > 0 ? m_Font->Height() : 1; }

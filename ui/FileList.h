@@ -24,6 +24,11 @@ public:
 
   // Copies the folder and lists it.
   void SetFolder(const char* folder);
+  // A second folder listed beside the first whose files can be read but not
+  // changed (the patches the program ships with); empty for none. A file of
+  // the first folder hides one of the same name here. Takes effect at the
+  // next Refresh.
+  void SetBundledFolder(const char* folder);
   // Copies the pattern ("*.song"); takes effect at the next Refresh.
   void SetPattern(const char* pattern);
   void SetFont(CBitmapFont* font) { m_Font = font; }
@@ -36,6 +41,10 @@ public:
 
   // The selected file's name; empty when the list is empty.
   const char* SelectedName() const;
+  // The selected file's full path, in whichever folder it is; empty when the list is empty.
+  std::string SelectedPath() const;
+  // Whether the selected file is one of the bundled folder's.
+  bool SelectedIsBundled() const;
   int Count() const { return static_cast<int>(m_Entries.size()); }
   int Selected() const { return m_Selected; }
   int FirstVisible() const { return m_FirstVisible; }
@@ -68,10 +77,12 @@ private:
   uint32_t m_LastTap = 0;  // ms since start
   CSlider* m_Bar = nullptr;
   std::vector<std::string> m_Entries;
+  std::vector<bool> m_Bundled;  // beside m_Entries: the entry is the bundled folder's
   int m_Left = 10, m_Top = 10, m_Width = 210, m_Rows = 10;
   int m_FirstVisible = 0;
   int m_Selected = 0;
   std::string m_Folder;
+  std::string m_BundledFolder;
   std::string m_Pattern = "*.*";
   CBitmapFont* m_Font = nullptr;
 };

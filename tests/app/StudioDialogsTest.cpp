@@ -69,11 +69,12 @@ TEST(StudioDialogs, SongFinishSetsTheEndInBarsAndRefusesOutOfRangeValues) {
 TEST(StudioDialogs, TheDrumMachinesSetBrowsesToAWavAndThePadTakesIt) {
   StudioHarnessOptions options;
   options.prepare = [](const std::string& folder) {
-    std::filesystem::create_directories(folder + "/samples");
+    // The open dialog starts in the songs folder.
+    std::filesystem::create_directories(folder + "/songs/samples");
     std::vector<int16_t> samples(4410);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i % 200) * 100 - 10000);
     std::vector<uint8_t> bytes = WavBuilder().Pcm(1, 44100, 16).Data16(samples).Bytes();
-    std::ofstream(folder + "/samples/kick.wav", std::ios::binary)
+    std::ofstream(folder + "/songs/samples/kick.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   };
   CStudioHarness studio(options);

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,13 @@ struct StudioHarnessOptions {
   // Runs on the test's thread with the new folder before the studio starts
   // (to place songs, preferences, ...).
   std::function<void(const std::string& folder)> prepare;
+  // Runs the studio as installed: its program folder is <folder>/prefix/bin,
+  // without a marker, the bundled songs and patches are under a read-only
+  // <folder>/prefix/share/quavrion, and the user's files go where the
+  // XDG layout puts them for this environment (HOME, XDG_*_HOME; the test
+  // owns those folders, which outlive the studio).
+  bool installed = false;
+  std::map<std::string, std::string> environment;
 };
 
 class CStudioHarness {
@@ -73,6 +81,16 @@ public:
     start.instanceName = m_InstanceName.c_str();
     start.audio = options.audio;
     start.programDir = m_Folder.c_str();
+    if (options.installed) {
+      MakePrefix();
+      m_Locations = ResolveFileLocations(Prefix() + "/bin", [env = options.environment](const char* name) {
+        auto found = env.find(name);
+        return found == env.end() ? nullptr : found->second.c_str();
+      });
+      // Later lookups outlive the lambda's map copy: keep them as strings.
+      start.programDir = m_ProgramDir.c_str();
+      start.locations = &m_Locations;
+    }
     start.options.showSplash = false;
     if (options.autosaveIntervalMs) start.options.autosaveIntervalMs = options.autosaveIntervalMs;
     start.options.interruptAsks = options.interruptAsks;
@@ -90,6 +108,10 @@ public:
     SetWaveOutCaptureSink(nullptr, nullptr);
     if (m_VirtualClock) CVirtualClock::Disable();
     std::error_code ignored;
+    if (!m_ProgramDir.empty())  // the read-only prefix, made writable again to be removed
+      std::filesystem::permissions(Prefix(), std::filesystem::perms::owner_all, ignored);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folder, ignored))
+      if (entry.is_directory(ignored)) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_Folder, ignored);
   }
 
@@ -98,6 +120,9 @@ public:
 
   // The studio's program folder: PREFS.DAT, songs/ and patches/ live here.
   const std::string& Folder() const { return m_Folder; }
+  // An installed studio's prefix (bin/, share/quavrion/) and its file locations.
+  std::string Prefix() const { return m_Folder + "/prefix"; }
+  const FileLocations& Locations() const { return m_Locations; }
   CHeadlessWindow& Window() { return m_Window; }
   CCaptureSink& Audio() { return m_Audio; }
   bool Running() const { return !m_Exited; }
@@ -328,6 +353,25 @@ private:
     m_Window.InjectStylus(message, x, y);
     Settle();
   }
+  // bin/ and share/quavrion/{songs,patches} under Prefix(), then every
+  // folder of it read-only.
+  void MakePrefix() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    m_ProgramDir = Prefix() + "/bin";
+    fs::create_directories(m_ProgramDir, ignored);
+    for (const char* sub : {"songs", "patches"}) {
+      const fs::path to = fs::path(Prefix()) / "share/quavrion" / sub;
+      fs::create_directories(to, ignored);
+      fs::copy(fs::path(QUAVRION_BINARY_DIR) / "app" / sub, to, fs::copy_options::recursive, ignored);
+    }
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (const auto& entry : fs::recursive_directory_iterator(Prefix(), ignored))
+      fs::permissions(entry.path(), entry.is_directory(ignored) ? readOnly : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, ignored);
+    fs::permissions(Prefix(), readOnly, ignored);
+  }
+
   void MakeFolder() {
     char pattern[] = "/tmp/quavrion-harness-XXXXXX";
     const char* made = mkdtemp(pattern);
@@ -356,6 +400,8 @@ private:
   }
 
   std::string m_Folder;
+  std::string m_ProgramDir;  // an installed studio's bin/
+  FileLocations m_Locations;
   std::string m_OpenFile;
   std::string m_InstanceName;
   CHeadlessWindow m_Window;

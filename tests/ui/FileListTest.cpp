@@ -126,3 +126,32 @@ TEST_F(FileListTest, DrawsItsWellTheSelectedRowAndShortensLongNames) {
     for (int y = 28 + h; y < 28 + 2 * h; ++y) white += surface.GetPixel(x, y) == MakeColour(255, 255, 255);
   EXPECT_GT(white, 20) << "the second row's text";
 }
+
+// The bundled patches stand beside the user's: one list, sorted as one; a
+// user's file hides the bundled one of its name; the selection knows its folder.
+TEST_F(FileListTest, ABundledFolderIsListedBesideTheOwnOneAndKnowsWhichIsWhich) {
+  const std::string bundled = m_Folder + "/bundled", own = m_Folder + "/own";
+  fs::create_directory(bundled);
+  fs::create_directory(own);
+  for (const char* name : {"b.song", "same.song", "d.poly"}) std::ofstream(bundled + "/" + name) << "x";
+  for (const char* name : {"a.song", "same.song", "c.song"}) std::ofstream(own + "/" + name) << "x";
+  m_List.SetBundledFolder(bundled.c_str());
+  m_List.SetFolder(own.c_str());
+  struct Row {
+    const char* name;
+    bool bundled;
+  };
+  const Row expected[] = {{"a.song", false}, {"b.song", true}, {"c.song", false}, {"same.song", false}};
+  ASSERT_EQ(m_List.Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(m_List.Tap(20, RowY(i)) || i == 0);
+    EXPECT_EQ(m_List.SelectedName(), std::string(expected[i].name));
+    EXPECT_EQ(m_List.SelectedIsBundled(), expected[i].bundled) << expected[i].name;
+    EXPECT_EQ(m_List.SelectedPath(), (expected[i].bundled ? bundled : own) + "/" + expected[i].name);
+  }
+  // Without a bundled folder (or with the same one, as a portable folder has) each file shows once.
+  m_List.SetBundledFolder(own.c_str());
+  m_List.Refresh();
+  EXPECT_EQ(m_List.Count(), 3);
+  EXPECT_FALSE(m_List.SelectedIsBundled());
+}
