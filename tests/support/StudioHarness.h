@@ -279,7 +279,7 @@ public:
           warned = true;
         }
       }
-      EXPECT_TRUE(context.finished) << "the studio ended before it ran the call";
+      EXPECT_TRUE(context.finished || m_EndingAllowed) << "the studio ended before it ran the call";
     }
     if constexpr (!std::is_void_v<Result>) return context.result;
   }
@@ -309,7 +309,10 @@ public:
   // "Song Not Saved" is answered Discard.
   int Close() {
     if (m_Exited) return Join();
+    // A studio already on its way out (a signal's request) never answers.
+    m_EndingAllowed = true;
     const bool asks = OnStudio([] { return g_Studio.m_History.Unsaved(); });
+    m_EndingAllowed = false;
     m_Window.InjectClose();
     if (asks) {
       // The close request may end a popup first and come back to the main
@@ -410,6 +413,7 @@ private:
   std::atomic<bool> m_Exited{false};
   bool m_VirtualClock = false;
   int m_ExitCode = -1;
+  bool m_EndingAllowed = false;  // a call the studio ends before running is no fault
   StudioCall m_SecondCall;
   std::mutex m_SettleMutex;
   std::condition_variable m_SettledCondition;
