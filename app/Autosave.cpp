@@ -64,7 +64,7 @@ void CAutosave::Poll(uint32_t now) {
 
 bool CAutosave::WriteIfChanged() {
   const CEditHistory& history = m_Studio.m_History;
-  if (!history.Unsaved() || history.Revision() == m_WrittenRevision) return true;
+  if (m_Held || !history.Unsaved() || history.Revision() == m_WrittenRevision) return true;
   if (!Write()) return false;
   m_WrittenRevision = history.Revision();
   return true;

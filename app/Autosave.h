@@ -32,6 +32,10 @@ public:
   // outlive the exit (the song has unsaved changes). A failed write is
   // reported and leaves the previous backup in place.
   bool WriteForExit();
+  // While the song is out of the studio (an export has set it aside) the
+  // studio holds no song to write: writes are skipped and the backup
+  // written before stays.
+  void Hold(bool held) { m_Held = held; }
   // A clean exit: the backup is no longer needed (one whose restore
   // question went unanswered stays for the next start).
   void Remove();
@@ -65,4 +69,5 @@ private:
   uint64_t m_WrittenRevision = 0;
   bool m_Started = false;
   bool m_LeaveForNextStart = false;  // the restore question went unanswered
+  bool m_Held = false;
 };

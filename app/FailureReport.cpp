@@ -7,7 +7,7 @@
 
 void PrintFailure(const char* what, int error, const char* path) {
   const char* reason = ErrorReason(error);
-  std::fprintf(stderr, "quavrion: %s%s%s%s%s\n", what, reason ? ": " : "", reason ? reason : "", path ? ": " : "",
+  std::fprintf(stderr, "Quavrion: %s%s%s%s%s\n", what, reason ? ": " : "", reason ? reason : "", path ? ": " : "",
                path ? path : "");
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/FileKind.h"
 #include "sequencer/SongFile.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr uint32_t kSongHeaderLength = 16;  // the transport chunk's length fiel
 }  // namespace
 
 InputKind ClassifyInputFile(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = OpenRegularFile(path.c_str());
   if (!file) return InputKind::Missing;
   uint8_t head[8] = {};
   size_t got = std::fread(head, 1, sizeof head, file);

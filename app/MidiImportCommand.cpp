@@ -9,6 +9,7 @@
 #include "audio/AudioLock.h"
 #include "instruments/Instrument.h"
 #include "instruments/PolySynth.h"
+#include "platform/FileKind.h"
 #include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/MidiImport.h"
@@ -37,7 +38,7 @@ bool HasOverlappingNotes(const CTrackSet& song, int track) {
 }
 
 bool ReadPatchFile(const std::string& path, std::vector<uint8_t>* data) {
-  FILE* file = fopen(path.c_str(), "rb");
+  FILE* file = OpenRegularFile(path.c_str());
   if (!file) return false;
   bool ok = fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? ftell(file) : -1;

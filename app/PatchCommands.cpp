@@ -2,17 +2,20 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "app/FailureReport.h"
 #include "app/StatusMessage.h"
 #include "app/Studio.h"
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "instruments/InstrumentFactory.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileKind.h"
 #include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramGlobals.h"
@@ -26,7 +29,7 @@ const char kProtectedPatch[] = "gm.drumkit";
 void Report(const char* text) { ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusDuration); }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* data) {
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(file) : -1;
@@ -80,9 +83,13 @@ void CPatchCommands::Load() {
   char path[kMaxPath];
   if (!instrument || !SelectedPatchPath(path, sizeof path)) return;
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(path, &data)) return;  // a file that cannot be read does nothing
+  errno = 0;
+  if (!ReadWholeFile(path, &data)) {
+    ReportFailure("Load Error", errno, path);
+    return;
+  }
   if (!TypeAcceptsBody(m_Studio.GetInstrumentType(channel), data) || !LoadBody(instrument, data, true)) {
-    Report("Load Error");
+    ReportFailure("Load Error", 0, path);
     return;
   }
   Report("Patch Loaded");
@@ -109,10 +116,13 @@ void CPatchCommands::Save() {
       g_Engine.Lock();
       saved = instrument->Save(file);
       g_Engine.Unlock();
+      if (!saved) output.Abort();
       saved = saved && output.Commit();
     }
+    const int error = errno;
     m_Studio.m_FileList.Refresh();
-    Report(saved ? "Patch Saved" : "Save Error");
+    if (saved) Report("Patch Saved");
+    else ReportFailure("Save Error", error, path);
   }
   m_Saving = false;
 }

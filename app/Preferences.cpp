@@ -10,6 +10,7 @@
 #include "audio/Settings.h"
 #include "platform/AtomicFile.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileKind.h"
 #include "platform/WaveOut.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/TrackSet.h"
@@ -46,7 +47,7 @@ void ReadValue(FILE* file, Apply apply) {
 }  // namespace
 
 bool ReadPreferences(const char* directory) {
-  FILE* file = std::fopen(PreferencesPath(directory).c_str(), "rb");
+  FILE* file = OpenRegularFile(PreferencesPath(directory).c_str());
   if (!file) return false;
   ReadValue(file, [](int32_t v) { g_Settings.m_Stereo = AsFlag(v); });
   ReadValue(file, [](int32_t v) {

@@ -1,15 +1,18 @@
 #include "app/SongCommands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/FailureReport.h"
 #include "app/MidiImportCommand.h"
 #include "app/StatusMessage.h"
 #include "app/Studio.h"
 #include "app/StudioImportHost.h"
 #include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
+#include "platform/FileKind.h"
 #include "platform/FileLocations.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramGlobals.h"
@@ -39,10 +42,15 @@ bool Confirm(CStudio& studio, const char* title) {
 void Report(const char* text) { ShowStatus(text, kStatusCentred, kStatusY, 0, kStatusDuration); }
 
 // Whether the whole file parses as a Standard MIDI File, checked before the
-// import clears the song.
-bool IsReadableMidiFile(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
+// import clears the song; *error is the open's errno, 0 for a file read but
+// refused.
+bool IsReadableMidiFile(const char* path, int* error) {
+  *error = 0;
+  FILE* file = OpenRegularFile(path);
+  if (!file) {
+    *error = errno;
+    return false;
+  }
   MidiFileReader reader;
   reader.m_File = file;
   const int result = ReadMidiFile(&reader);
@@ -83,9 +91,12 @@ void CSongCommands::Save() {
 bool CSongCommands::WriteSong(const char* previousPath) {
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
   if (!song.SaveSong(g_SongPath, m_Studio.m_SaveOptions)) {
+    const int error = errno;
+    char failed[kMaxPath];
+    std::memcpy(failed, g_SongPath, kMaxPath);
     // The song is not in the new file: it stays known by its old path.
     std::snprintf(g_SongPath, kMaxPath, "%s", previousPath);
-    Report("Save Error");
+    ReportFailure("Save Error", error, failed);
     return false;
   }
   m_Studio.m_History.MarkSaved();
@@ -113,7 +124,7 @@ void CSongCommands::Load() {
   RebuildPlayList();
   m_Studio.m_History.Clear();
   if (!loaded) {
-    Report("Load Error");
+    ReportFailure("Load Error", song.OpenError(), path);
     return;
   }
   std::memcpy(g_SongPath, path, kMaxPath);
@@ -156,8 +167,9 @@ void CSongCommands::Import() {
   if (mode < MIDI_IMPORT_BY_TRACK || mode > MIDI_IMPORT_GENERAL_MIDI) return;
   char path[kMaxPath] = {};
   if (!OpenFileDialog(m_Studio.m_Surface, "Import MIDI", path, sizeof path, "", kMidiFilter)) return;
-  if (!IsReadableMidiFile(path)) {
-    Report("Import Error");
+  int error = 0;
+  if (!IsReadableMidiFile(path, &error)) {
+    ReportFailure("Import Error", error, path);
     return;
   }
   m_Studio.m_TransportCommands.StopAndSilence();

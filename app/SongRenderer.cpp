@@ -50,7 +50,7 @@ constexpr uint64_t kHoldBlocks = 2 * CAudioEngine::kBlockCount;
 enum class InputKind { Song, Midi, Unknown, Missing };
 
 InputKind ClassifyInput(const std::string& path) {
-  FILE* file = fopen(path.c_str(), "rb");
+  FILE* file = OpenRegularFile(path.c_str());
   if (!file) return InputKind::Missing;
   uint8_t head[8] = {};
   size_t got = fread(head, 1, sizeof head, file);

@@ -1,5 +1,7 @@
 #include "app/SongSetAside.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,6 +40,7 @@ std::string MakeTemporaryFile() {
 
 CSongSetAside::~CSongSetAside() {
   if (m_Taken) Restore();
+  ReleaseFile();
 }
 
 void CSongSetAside::NotePlayState() {
@@ -54,14 +57,25 @@ void CSongSetAside::NotePlayState() {
   m_State.metronome = g_Engine.IsMetronomeOn();
 }
 
+// The copy is locked while this run needs it; a killed run's copy is not,
+// and the next start removes it.
 bool CSongSetAside::WriteSong() {
   m_File = MakeTemporaryFile();
   if (m_File.empty()) return false;
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
-  if (song.SaveSong(m_File.c_str(), SAVE_ALL)) return true;
+  if (song.SaveSong(m_File.c_str(), SAVE_ALL)) {
+    m_Lock = open(m_File.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_Lock >= 0) flock(m_Lock, LOCK_EX | LOCK_NB);
+    return true;
+  }
   unlink(m_File.c_str());
   m_File.clear();
   return false;
+}
+
+void CSongSetAside::ReleaseFile() {
+  if (m_Lock >= 0) close(m_Lock);
+  m_Lock = -1;
 }
 
 bool CSongSetAside::Take() {
@@ -69,10 +83,14 @@ bool CSongSetAside::Take() {
   NotePlayState();
   m_Studio.m_TransportCommands.StopAndSilence();
   std::memcpy(m_SongPath, g_SongPath, kMaxPath);
+  // The song leaves the studio for a while: a signal meanwhile finds its
+  // latest changes in the backup, never the empty studio.
+  m_Studio.m_Autosave.WriteIfChanged();
   if (!WriteSong()) {
     if (m_State.playing) m_Studio.m_TransportCommands.StartOrStop();
     return false;
   }
+  m_Studio.m_Autosave.Hold(true);
   midi.ClearAll();
   // The mixing thread must not go on playing the song's events.
   RebuildPlayList();
@@ -104,13 +122,16 @@ bool CSongSetAside::Restore() {
   ConnectSequencerToEngine();
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
   const bool loaded = song.LoadSongFromPath(m_File.c_str());
+  // A song that did not come back must not be written over its backup.
+  if (loaded) m_Studio.m_Autosave.Hold(false);
   std::memcpy(g_SongPath, m_SongPath, kMaxPath);
   RebuildPlayList();
   RestorePlayState();
   m_Studio.RefreshScreen();
   m_Studio.UpdateTitle();
+  if (loaded) unlink(m_File.c_str());
+  ReleaseFile();
   if (!loaded) return false;
-  unlink(m_File.c_str());
   m_File.clear();
   return true;
 }

@@ -42,10 +42,12 @@ private:
   void NotePlayState();
   void RestorePlayState();
   bool WriteSong();
+  void ReleaseFile();
 
   CStudio& m_Studio;
   PlayState m_State;
   std::string m_File;
+  int m_Lock = -1;  // holds the file's lock while the export runs
   char m_SongPath[kMaxPath] = {};
   bool m_Taken = false;
 };

@@ -1,11 +1,14 @@
 #include "app/Studio.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/CpuOverloadGuard.h"
+#include "app/FailureReport.h"
 #include "app/InputFileKind.h"
+#include "app/LeftoverFiles.h"
 #include "app/MidiImportCommand.h"
 #include "app/OverloadScreen.h"
 #include "app/Preferences.h"
@@ -84,6 +87,7 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   m_KeepBackup = false;
   m_InterruptAsks = options.interruptAsks;
   m_History.Clear();  // a studio started again in the same process begins afresh
+  RemoveLeftoverFiles(options.openFile);
   if (options.openFile) OpenFile(options.openFile);
   UpdateTitle();
   m_Autosave.OfferRestore();
@@ -455,12 +459,15 @@ bool CStudio::ImportMidi(const char* path, int mode) {
 
 bool CStudio::OpenFile(const char* path) {
   bool opened = false;
+  errno = 0;
   const InputKind kind = ClassifyInputFile(path);
+  int error = kind == InputKind::Missing ? errno : 0;
   switch (kind) {
     case InputKind::Midi: opened = ImportMidi(path, MIDI_IMPORT_BY_TRACK); break;
     case InputKind::Song: {
       CSongFile song(midi, &clipboard, g_Transport, g_Engine, *this, &g_Sequencer);
       opened = song.LoadSongFromPath(path);
+      error = song.OpenError();
       if (opened) {
         RebuildPlayList();
         g_Transport.ReturnToZero();
@@ -474,7 +481,7 @@ bool CStudio::OpenFile(const char* path) {
   if (kind != InputKind::Midi || !opened) m_History.Clear();
   if (!opened) {
     ClearSong();
-    ShowStatus("Load Error", kStatusCentred, kStatusY, 0, kStatusMs);
+    ReportFailure("Load Error", error, path);
     return false;
   }
   if (std::strlen(path) < kMaxPath) std::snprintf(g_SongPath, kMaxPath, "%s", path);

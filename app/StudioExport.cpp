@@ -1,9 +1,11 @@
 #include "app/StudioExport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "app/ExportNames.h"
+#include "app/FailureReport.h"
 #include "app/MidiExportCommand.h"
 #include "app/SongSetAside.h"
 #include "app/StatusMessage.h"
@@ -80,9 +82,11 @@ RenderOptions CStudioExport::OptionsFor(const std::string& songFile) const {
   return options;
 }
 
-void CStudioExport::Report(bool written, RenderError error, const char* doneText) {
+void CStudioExport::Report(bool written, RenderError error, int cause, const char* doneText) {
   if (written) ::Report(doneText);
-  else ::Report(error == RenderError::Cancelled ? "Export Cancelled" : "Export Error");
+  else if (error == RenderError::Cancelled) ::Report("Export Cancelled");
+  else ReportFailure("Export Error", error == RenderError::WriteFailed ? cause : 0,
+                     m_Failure.empty() ? nullptr : m_Failure.c_str());
 }
 
 void CStudioExport::ExportWav() {
@@ -115,13 +119,20 @@ bool CStudioExport::Run(const char* title, const char* doneText, Export& work, R
   link.Attach();
   bool written = false;
   RenderError error = RenderError::WriteFailed;
+  errno = 0;
+  int cause = 0;
+  m_Failure.clear();
   if (song.Take()) {
     written = render(OptionsFor(song.File()));
     error = work.Error();
+    cause = errno;
+    m_Failure = work.Message();
     written = song.Restore() && written;
+  } else {
+    cause = errno;
   }
   popup.Close();
-  Report(written, error, doneText);
+  Report(written, error, cause, doneText);
   m_Busy = false;
   return written;
 }
@@ -140,7 +151,9 @@ bool CStudioExport::WriteStems(const std::string& folder, const std::string& tit
 
 bool CStudioExport::WriteMidi(const std::string& path) {
   CSongMidiExport exporter(midi, StudioMidiSettings(g_Transport, m_Studio, SongTitle(g_SongPath)));
+  errno = 0;
   const bool written = exporter.Save(path);
-  ::Report(written ? "MIDI Exported" : "Export Error");
+  if (written) ::Report("MIDI Exported");
+  else ReportFailure("Export Error", errno, path.c_str());
   return written;
 }

@@ -37,9 +37,10 @@ private:
   // back and reports.
   template <typename Export, typename Render>
   bool Run(const char* title, const char* doneText, Export& work, Render render);
-  // Reports how an export ended.
-  void Report(bool written, RenderError error, const char* doneText);
+  // Reports how an export ended; `cause` is the errno of a failed write.
+  void Report(bool written, RenderError error, int cause, const char* doneText);
 
   CStudio& m_Studio;
   bool m_Busy = false;  // an export is under way: another press is ignored
+  std::string m_Failure;  // what the last render said when it failed
 };

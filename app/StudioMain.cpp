@@ -141,9 +141,13 @@ bool CheckMemory() {
   return false;
 }
 
+// Every start that fails ends with this, after one line on stderr that says
+// why: a script or a desktop launcher can tell it from a normal end.
+constexpr int kStartFailed = 1;
+
 int RunStudio(const StudioStart& start) {
-  if (!CheckMemory()) return 0;
-  if (!FindFolders(start)) return 1;
+  if (!CheckMemory()) return kStartFailed;  // the message box said it on stderr too
+  if (!FindFolders(start)) return kStartFailed;
   QueryDisplayProperties();
   SetPixelFormatFlags(GetDisplayProperties().formatFlags);
   CSingleInstance instance;
@@ -160,14 +164,14 @@ int RunStudio(const StudioStart& start) {
   if (!window || !window->Create(kWindowTitle)) {
     std::fprintf(stderr, "Quavrion: cannot open the window: %s\n",
                  window ? window->LastError().c_str() : "no window system");
-    return 0;
+    return kStartFailed;
   }
   SetMainWindow(window);
   SetWindowProcedure(&StudioProcedure, &g_Studio);
   if (!g_Studio.OnCreate(window, start.options)) {
     ShowMessageBox("GAME INIT ERROR", "DEBUG");
     ForgetWindow(window);
-    return 0;
+    return kStartFailed;
   }
   int exitCode = MainLoop(window, &instance);
   g_Studio.Exit();

@@ -6,6 +6,7 @@
 #include "audio/AudioLock.h"
 #include "instruments/SampleFileDialog.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileKind.h"
 #include "platform/MessageBox.h"
 #include "ui/Widget.h"
 
@@ -191,7 +192,7 @@ bool CDrumKit::Save(FILE* file) {
 }
 
 bool CDrumKit::LoadPatchFile(const char* path) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) return false;
   bool ok = Load(file);
   fclose(file);

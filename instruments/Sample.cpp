@@ -10,6 +10,7 @@
 #include "instruments/MsAdpcmDecoder.h"
 #include "instruments/WavFile.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileKind.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -124,7 +125,7 @@ bool CSample::LoadWavData(CWavSource& source, const WavFormat& format, const Wav
 
 bool CSample::LoadWavFile(const char* path) {
   Clear();
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) return false;
   CWavFileSource source(file);
   uint64_t pos = WAV_FIRST_CHUNK;
@@ -258,7 +259,7 @@ int CSample::SampleAt(int64_t i) const {
 }
 
 bool CSample::ReadLoopInfo(const char* path, unsigned* start, unsigned* end, int* unityNote) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) return false;
   CWavFileSource source(file);
   WavLoopInfo info;

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -154,6 +155,9 @@ bool CAtomicFile::CreateTemporary(unsigned mode, bool exactMode) {
     m_TempPath = name;
     // The umask applies to a first save only; a replaced file keeps its bits.
     if (exactMode) fchmod(m_Descriptor, mode);
+    // Held until the name is gone: the start-up clean-up of what killed runs
+    // left never takes a file that is being written.
+    flock(m_Descriptor, LOCK_EX | LOCK_NB);
     return true;
   }
   return false;
@@ -177,10 +181,12 @@ bool CAtomicFile::Commit() {
   ok = step(fclose(m_File) == 0) && ok;
   m_File = nullptr;
   ok = ok && step(fsync(m_Descriptor) == 0);
-  ok = step(close(m_Descriptor) == 0) && ok;
-  m_Descriptor = -1;
   ok = ok && step(rename(m_TempPath.c_str(), m_Path.c_str()) == 0);
   if (!ok) unlink(m_TempPath.c_str());
+  // Closed (and its lock released) only once the temporary name is gone;
+  // after the sync a close has nothing left to fail on.
+  close(m_Descriptor);
+  m_Descriptor = -1;
   CTempFileRegistry::Remove(m_CleanupSlot);
   m_CleanupSlot = -1;
   m_TempPath.clear();

@@ -10,7 +10,9 @@
 // one's permission bits (a first save gets 0666 less the umask); a symbolic
 // link is written through to its target; anything but a regular file is
 // never replaced. The temporary file is removed if the program is ended by
-// SIGTERM, SIGINT or SIGHUP while it is being written.
+// SIGTERM, SIGINT or SIGHUP while it is being written; it is locked (flock)
+// while it exists, so that the next start can tell one a killed run left
+// from one another copy of the program is writing.
 class CAtomicFile {
 public:
   CAtomicFile() = default;

@@ -10,8 +10,8 @@ const char* ErrorReason(int error) {
     case EDQUOT: return "Disk Full";
     case EACCES:
     case EPERM: return "No Permission";
-    case ENOENT: return "No Such File";
-    case ENOTDIR: return "No Such Folder";
+    case ENOENT: return "Not Found";  // the file to read, or the folder to write in
+    case ENOTDIR: return "Not Found";
     case EROFS: return "Read-Only Disk";
     case EISDIR: return "Is a Folder";
     case ESPIPE: return "Not a File";  // what the open of a FIFO or a device is refused with

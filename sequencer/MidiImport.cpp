@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/FileKind.h"
 #include "platform/MessageBox.h"
 #include "sequencer/GeneralMidiDrums.h"
 #include "sequencer/MidiChannelControls.h"
@@ -318,7 +319,7 @@ int ImportMidi(const char* path, int mode, CTrackSet& song, CTrackSet* clipboard
   record->song = &song;
   record->mode = mode;
   std::fill(record->program, record->program + MIDI_CHANNELS, -1);
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) {
     delete record;
     return 1;

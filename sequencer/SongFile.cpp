@@ -1,5 +1,6 @@
 #include "sequencer/SongFile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "instruments/Instrument.h"
 #include "platform/AtomicFile.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileKind.h"
 #include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
 #include "sequencer/Sequencer.h"
@@ -388,16 +390,23 @@ bool SongReader::ReadNames() {
 
 // Reads a whole file into memory, refusing files larger than the limit.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* data) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (!file) return false;
   bool ok = fseek(file, 0, SEEK_END) == 0;
   long size = ok ? ftell(file) : -1;
-  ok = ok && size >= 0 && size <= CSongFile::kMaxFileBytes && fseek(file, 0, SEEK_SET) == 0;
+  if (ok && size > CSongFile::kMaxFileBytes) {
+    errno = EFBIG;
+    ok = false;
+  }
+  ok = ok && size >= 0 && fseek(file, 0, SEEK_SET) == 0;
   if (ok) {
     data->resize(static_cast<size_t>(size));
     ok = size == 0 || fread(data->data(), 1, data->size(), file) == data->size();
+    if (!ok && !errno) errno = EIO;
   }
+  const int error = errno;
   fclose(file);
+  errno = error;
   return ok;
 }
 
@@ -426,9 +435,14 @@ bool CSongFile::LoadFromStream(FILE* file, uint64_t fileBytes) {
 
 bool CSongFile::LoadSongFromPath(const char* path) {
   m_Failure.clear();
+  m_OpenError = 0;
   m_Engine.SetSolo(0);
   std::vector<uint8_t> data;
-  if (!path || !ReadWholeFile(path, &data)) return false;
+  errno = 0;
+  if (!path || !ReadWholeFile(path, &data)) {
+    m_OpenError = path && errno ? errno : ENOENT;
+    return false;
+  }
   // Bodies are read from memory, so instrument loads under the audio lock never wait on the disk.
   FILE* file = data.empty() ? nullptr : fmemopen(data.data(), data.size(), "rb");
   if (!file) return false;

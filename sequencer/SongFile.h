@@ -43,6 +43,9 @@ public:
   // Why the last load failed, when there is more to say than that the file
   // is damaged (a song with more notes than a song may hold); else empty.
   const std::string& FailureReason() const { return m_Failure; }
+  // Why the last LoadSongFromPath could not read its file (an errno value);
+  // 0 when the file was read but its content was refused.
+  int OpenError() const { return m_OpenError; }
 
   // Song files larger than this are refused before anything is read.
   static constexpr long kMaxFileBytes = 512L * 1024 * 1024;
@@ -58,4 +61,5 @@ private:
   CSongSlots& m_Slots;
   CSequencer* m_Sequencer;
   std::string m_Failure;
+  int m_OpenError = 0;
 };

@@ -2,6 +2,8 @@
 // a Standard MIDI File at start.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "app/ProgramOptions.h"
 #include "app/StudioMain.h"
@@ -36,6 +38,18 @@ int main(int argc, char** argv) {
   start.window = &window;
   start.audio = WaveOutBackend::Sdl;
   start.options.openFile = argc - first == 1 ? argv[first] : nullptr;
+<<<<<<< HEAD
   start.options.interruptAsks = StartedFromTerminal();
   return RunStudio(start);
+=======
+  // Whatever stops the start (memory short above all) ends in one line and a failure code.
+  try {
+    return RunStudio(start);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "Quavrion: out of memory\n");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Quavrion: %s\n", error.what());
+  }
+  return 1;
+>>>>>>> main
 }

@@ -189,7 +189,7 @@ TEST_F(StudioExport, EscCancelsAndAFailureSaysSoBothLeavingNoFileAndTheSong) {
 
   const std::string missing = studio.Folder() + "/no-such-folder/mine.wav";
   EXPECT_FALSE(studio.OnStudio([&] { return g_Studio.m_FilePages.Exports().WriteWav(missing); }));
-  EXPECT_EQ(Status(studio), "Export Error");
+  EXPECT_EQ(Status(studio), "Export Error: Not Found");
   EXPECT_EQ(SongBytes(studio), song);
 
   // A song that cannot be set aside is not taken out, and plays on.
@@ -201,7 +201,7 @@ TEST_F(StudioExport, EscCancelsAndAFailureSaysSoBothLeavingNoFileAndTheSong) {
     CAtomicFile::FailWritesAfterForTesting(-1);
     return written;
   }));
-  EXPECT_EQ(Status(studio), "Export Error");
+  EXPECT_EQ(Status(studio), "Export Error: Disk Full");
   EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING);
   studio.Key(VK_SPACE);
   EXPECT_EQ(WavFiles(m_Songs), std::vector<std::string>());

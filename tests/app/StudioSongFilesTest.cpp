@@ -2,6 +2,7 @@
 // load back, delete, and import a Standard MIDI File, with what is heard and
 // what lands on disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -116,9 +117,23 @@ TEST(StudioSongFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
   studio.Key(VK_RETURN);
   AnswerYes(studio);  // replace mine.song
   studio.OnStudio([] { CAtomicFile::FailWritesAfterForTesting(-1); });
-  EXPECT_EQ(Status(studio), "Save Error");
+  EXPECT_EQ(Status(studio), "Save Error: Disk Full");
   EXPECT_EQ(ReadAll(mine), old);
   EXPECT_EQ(studio.OnStudio([] { return std::string(g_SongPath); }), mine);
+}
+
+// A FIFO named like a song: opening it would wait for a writer for ever.
+TEST(StudioSongFiles, LoadRefusesAFifoAtOnceAndSaysWhy) {
+  StudioHarnessOptions options;
+  options.prepare = [](const std::string& folder) { mkfifo((folder + "/songs/pipe.song").c_str(), 0600); };
+  CStudioHarness studio(options);
+  ShowScreen(studio, 5);
+  ShowFileView(studio, 0);
+  ASSERT_TRUE(SelectInList(studio, "pipe.song"));
+  studio.Tap(25, kButtonRowY);  // Load
+  EXPECT_EQ(Status(studio), "Load Error: Not a File");
+  studio.Key(VK_SPACE);  // and it answers
+  EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING);
 }
 
 TEST(StudioSongFiles, SavingOverANameAsksReplaceAndNoKeepsTheOldFile) {

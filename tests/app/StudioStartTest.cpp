@@ -1,6 +1,7 @@
 // What the studio opens with: a song or MIDI file named on the command line,
 // and the overload guard's picture.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -32,7 +33,9 @@ TEST(StudioStart, OpensTheSongNamedOnTheCommandLine) {
   EXPECT_EQ(studio.OnStudio([] { return g_Studio.GetInstrumentType(0); }), 3) << "the demo's drum kit on channel 1";
 }
 
-TEST(StudioStart, AMissingOrBrokenFileSaysLoadErrorAndStartsEmpty) {
+// Each says why on the status line and on stderr; a FIFO is refused at once
+// (opening it would wait for a writer for ever) and the studio answers.
+TEST(StudioStart, AFileThatCannotBeOpenedSaysWhyAndStartsEmpty) {
   char pattern[] = "/tmp/quavrion-broken-XXXXXX";
   std::string folder = mkdtemp(pattern);
   std::string broken = folder + "/broken.song";
@@ -42,14 +45,28 @@ TEST(StudioStart, AMissingOrBrokenFileSaysLoadErrorAndStartsEmpty) {
     const unsigned char bytes[] = {1, 16, 0, 0, 0, 140, 0, 0, 0};
     out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
-  std::string missing = folder + "/nothing-here.song";
-  for (const std::string& path : {missing, broken}) {
+  ASSERT_EQ(mkfifo((folder + "/fifo.song").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* status;
+  } cases[] = {{folder + "/nothing-here.song", "Load Error: Not Found"},
+               {broken, "Load Error"},
+               {folder + "/fifo.song", "Load Error: Not a File"},
+               {folder, "Load Error: Is a Folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     StudioHarnessOptions options;
-    options.openFile = path.c_str();
+    options.openFile = c.path.c_str();
+    testing::internal::CaptureStderr();
     CStudioHarness studio(options);
-    EXPECT_EQ(studio.OnStudio(StatusText), "Load Error") << path;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(studio.OnStudio(StatusText), c.status);
+    EXPECT_NE(said.find(std::string(c.status) + ": " + c.path), std::string::npos) << said;
+    EXPECT_EQ(studio.OnStudio([] { return g_StatusMessage.m_Duration; }), 3000u);
     EXPECT_EQ(studio.OnStudio(SongNotes), 0);
     EXPECT_EQ(studio.OnStudio([] { return g_Studio.GetInstrumentType(0); }), 0);
+    studio.Tap(120, 200);
+    EXPECT_EQ(studio.OnStudio(StatusText), "") << "a tap takes the message away";
     EXPECT_EQ(studio.Close(), 0);
   }
   std::filesystem::remove_all(folder);

@@ -89,7 +89,10 @@ TEST(Studio, TooLittleMemoryTellsTheUserAndNeverOpensTheWindow) {
   start.window = &window;
   std::string name = InstanceName("memory");
   start.instanceName = name.c_str();
-  EXPECT_EQ(RunStudio(start), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunStudio(start), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Insufficient Memory"), std::string::npos) << said;
   SetMemoryQuery(nullptr);
   EXPECT_EQ(window.PresentCount(), 0);
   std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
@@ -98,7 +101,7 @@ TEST(Studio, TooLittleMemoryTellsTheUserAndNeverOpensTheWindow) {
   EXPECT_EQ(boxes[0].text.rfind("This program requires at least 6Mb of free Program memory", 0), 0u);
 }
 
-TEST(Studio, WithoutADisplayItEndsWithZeroAndSaysWhy) {
+TEST(Studio, WithoutADisplayItFailsAndSaysWhy) {
   CHeadlessWindow window;
   window.SetCreateFails(true);
   StudioStart start;
@@ -106,7 +109,7 @@ TEST(Studio, WithoutADisplayItEndsWithZeroAndSaysWhy) {
   std::string name = InstanceName("nodisplay");
   start.instanceName = name.c_str();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunStudio(start), 0);
+  EXPECT_EQ(RunStudio(start), 1);
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("cannot open the window: no display"), std::string::npos) << said;
 }

@@ -50,6 +50,9 @@ struct StudioHarnessOptions {
   WaveOutBackend audio = WaveOutBackend::NullRealTime;
   uint32_t autosaveIntervalMs = 0;  // 0: the studio's own interval
   bool interruptAsks = false;       // as a studio started from a terminal
+  // The program folder to start in (empty: a new one). A studio started
+  // again in the same folder finds what an earlier one left there.
+  std::string folder;
   // Runs on the test's thread with the new folder before the studio starts
   // (to place songs, preferences, ...).
   std::function<void(const std::string& folder)> prepare;
@@ -67,7 +70,7 @@ public:
   using Options = StudioHarnessOptions;
 
   explicit CStudioHarness(const Options& options = Options()) {
-    MakeFolder();
+    MakeFolder(options.folder);
     if (options.prepare) options.prepare(m_Folder);
     m_OpenFile = options.openFile ? options.openFile : "";
     if (options.openFileInFolder) m_OpenFile = m_Folder + "/" + options.openFileInFolder;
@@ -375,16 +378,17 @@ private:
     fs::permissions(Prefix(), readOnly, ignored);
   }
 
-  void MakeFolder() {
+  void MakeFolder(const std::string& given) {
     char pattern[] = "/tmp/quavrion-harness-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    const char* made = given.empty() ? mkdtemp(pattern) : given.c_str();
     m_Folder = made ? made : "/tmp";
     namespace fs = std::filesystem;
     std::error_code ignored;
     for (const char* sub : {"songs", "patches"}) {
       fs::path from = fs::path(QUAVRION_BINARY_DIR) / "app" / sub;
       fs::create_directories(fs::path(m_Folder) / sub, ignored);
-      fs::copy(from, fs::path(m_Folder) / sub, fs::copy_options::recursive, ignored);
+      fs::copy(from, fs::path(m_Folder) / sub, fs::copy_options::recursive | fs::copy_options::skip_existing,
+               ignored);
     }
   }
   void MarkSettled() {

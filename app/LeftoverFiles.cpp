@@ -1,0 +1,27 @@
+#include "app/LeftoverFiles.h"
+
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/BackupLocation.h"
+#include "platform/FileLocations.h"
+#include "platform/StaleTempFiles.h"
+
+void RemoveLeftoverFiles(const char* openFile) {
+  timespec start{};
+  clock_gettime(CLOCK_REALTIME, &start);  // nothing of this run has been written yet
+  const FileLocations places = CurrentFileLocations();
+  std::error_code error;
+  std::string temporary = std::filesystem::temp_directory_path(error).string();
+  if (error) temporary = "/tmp";
+  std::string folders[] = {places.preferences, places.songs, places.patches, BackupFolder(), temporary, ""};
+  if (openFile) {
+    folders[5] = std::filesystem::path(openFile).parent_path().string();
+    if (folders[5].empty()) folders[5] = ".";
+  }
+  for (const std::string& folder : folders)
+    if (!folder.empty()) RemoveStaleTempFiles(folder, start);
+}

@@ -1,0 +1,66 @@
+#include "platform/StaleTempFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+constexpr const char* kWriterInfix = ".tmp-";
+constexpr const char* kExportPrefix = "quavrion-export-";
+constexpr const char* kExportSuffix = ".song";
+constexpr size_t kRandomLength = 6;  // the X's of both patterns
+
+// Six letters or digits, as both mkstemps and the atomic writer draw them.
+bool IsRandomPart(const char* text) {
+  for (size_t i = 0; i < kRandomLength; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+bool Before(const timespec& time, const timespec& limit) {
+  return time.tv_sec < limit.tv_sec || (time.tv_sec == limit.tv_sec && time.tv_nsec < limit.tv_nsec);
+}
+
+// Removes `path` if it is a regular file written before `before` that nobody
+// holds locked. The check is made on the opened file, which is never followed
+// through a link.
+bool RemoveIfStale(const std::string& path, const timespec& before) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat info;
+  bool stale = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && Before(info.st_mtim, before) &&
+               flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+  // Still the same file under that name: unlink goes by name.
+  struct stat now;
+  stale = stale && lstat(path.c_str(), &now) == 0 && now.st_ino == info.st_ino && now.st_dev == info.st_dev;
+  const bool removed = stale && unlink(path.c_str()) == 0;
+  close(descriptor);
+  return removed;
+}
+}  // namespace
+
+bool IsTempFileName(const std::string& name) {
+  const size_t infix = std::strlen(kWriterInfix);
+  if (name.size() > infix + kRandomLength) {
+    const size_t at = name.size() - kRandomLength - infix;
+    if (name.compare(at, infix, kWriterInfix) == 0 && IsRandomPart(name.c_str() + at + infix)) return true;
+  }
+  const size_t prefix = std::strlen(kExportPrefix), suffix = std::strlen(kExportSuffix);
+  return name.size() == prefix + kRandomLength + suffix && name.compare(0, prefix, kExportPrefix) == 0 &&
+         name.compare(prefix + kRandomLength, suffix, kExportSuffix) == 0 && IsRandomPart(name.c_str() + prefix);
+}
+
+int RemoveStaleTempFiles(const std::string& folder, const timespec& before) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* entry = readdir(dir))
+    if (IsTempFileName(entry->d_name) && RemoveIfStale(folder + "/" + entry->d_name, before)) ++removed;
+  closedir(dir);
+  return removed;
+}
