@@ -38,10 +38,7 @@ int main(int argc, char** argv) {
   start.window = &window;
   start.audio = WaveOutBackend::Sdl;
   start.options.openFile = argc - first == 1 ? argv[first] : nullptr;
-<<<<<<< HEAD
   start.options.interruptAsks = StartedFromTerminal();
-  return RunStudio(start);
-=======
   // Whatever stops the start (memory short above all) ends in one line and a failure code.
   try {
     return RunStudio(start);
@@ -51,5 +48,4 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Quavrion: %s\n", error.what());
   }
   return 1;
->>>>>>> main
 }
