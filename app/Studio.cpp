@@ -104,7 +104,13 @@ void CStudio::InitialiseApplication() {
   g_Settings.ResetToDefaults();
   ReadPreferences(CurrentFileLocations().preferences.c_str());
   // Without a device that takes the format the studio runs silently.
+  SetWaveOutBufferFrames(static_cast<uint32_t>(g_Settings.m_BufferFrames.load()));
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
+  if (g_Engine.IsOpen() && !g_Engine.HasSoundDevice()) {
+    std::fprintf(stderr, "quavrion: no audio device; playing silently\n");
+    ReportStatus("No Audio Device");
+  }
+  m_AudioWatch.Reset();
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
   m_Recording.Reset();
@@ -377,6 +383,7 @@ void CStudio::DrawFrame() {
   CurrentScreen().Draw(m_Surface);
   m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
+  m_AudioWatch.Update();
   if (m_History.Unsaved() != m_TitleUnsaved) UpdateTitle();
   // On the virtual clock nothing has to keep up with real time, and the frame
   // rate counts virtual milliseconds: the guard would stop a song for nothing.

@@ -18,6 +18,7 @@ CWaveOutNull::CWaveOutNull(const WaveFormat& format, ThreadId notifyThread, bool
                            WaveOutSink sink, void* sinkContext)
     : CWaveOutQueue(format, notifyThread),
       m_Virtual(virtualClock),
+      m_PeriodFrames(WaveOutBufferFrames()),
       m_Sink(sink),
       m_SinkContext(sinkContext),
       m_Due(SteadyClock::now()) {
