@@ -117,7 +117,10 @@ bool CAudioEngine::OpenStream() {
   QueueFirstPass();
   // A device that plays in real time moves the song: it advances by the
   // frames mixed. The virtual-clock device of renders moves the virtual clock.
-  if (!m_PlaysAtOnce) CAudioClock::Start(m_Format.samplesPerSec);
+  if (!m_PlaysAtOnce) {
+    CAudioClock::SetBlockEnd(MixedFrames());
+    CAudioClock::Start(m_Format.samplesPerSec);
+  }
   // Best effort: without the right it runs at normal priority. Only sound
   // hardware has deadlines. The virtual-clock device never makes the loop
   // wait, and at real-time priority the loop would keep the main thread off
@@ -251,7 +254,8 @@ void CAudioEngine::RunMixingLoop() {
       if (message.message != MSG_WAVE_OUT_DONE) continue;
       if (!header) break;  // ends this batch
       Refill(header);
-      m_MixedFrames.store(MixedFrames() + m_FramesPerBlock, std::memory_order_relaxed);
+      // Renders leave the live clock where it was.
+      if (!m_PlaysAtOnce) m_MixedFrames.store(MixedFrames() + m_FramesPerBlock, std::memory_order_relaxed);
       // A device that hands the next block back at once never leaves the
       // queue empty, so the request to end is checked between messages too.
     } while (!m_Quitting.load(std::memory_order_relaxed) && PeekThreadMessage(&message));

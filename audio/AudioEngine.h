@@ -68,7 +68,8 @@ public:
   uint32_t OutputLatencyFrames() const;
   // Under-runs the devices counted since the engine first started (main thread).
   uint64_t DropOutCount() const;
-  // Frames mixed since the engine first started; the live clock's frame count.
+  // Frames mixed for devices that play in real time since the engine first
+  // started: the live clock's frame count.
   uint64_t MixedFrames() const { return m_MixedFrames.load(std::memory_order_relaxed); }
 
   CChannelStrip* GetStrip(int channel);
