@@ -10,6 +10,7 @@
 #include "app/InputFileKind.h"
 #include "app/LeftoverFiles.h"
 #include "app/MidiImportCommand.h"
+#include "app/OutsideFiles.h"
 #include "app/OverloadScreen.h"
 #include "app/Preferences.h"
 #include "app/ReplayedPageRefresh.h"
@@ -27,6 +28,7 @@
 #include "platform/FileLocations.h"
 #include "platform/InputMessages.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenRequests.h"
 #include "platform/ProgramGlobals.h"
 #include "screens/GridHitAreas.h"
 #include "screens/LaneSource.h"
@@ -106,7 +108,13 @@ void CStudio::InitialiseApplication() {
   g_Settings.ResetToDefaults();
   ReadPreferences(CurrentFileLocations().preferences.c_str());
   // Without a device that takes the format the studio runs silently.
+  SetWaveOutBufferFrames(static_cast<uint32_t>(g_Settings.m_BufferFrames.load()));
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
+  if (g_Engine.IsOpen() && !g_Engine.HasSoundDevice()) {
+    std::fprintf(stderr, "quavrion: no audio device; playing silently\n");
+    ReportStatus("No Audio Device");
+  }
+  m_AudioWatch.Reset();
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
   m_Recording.Reset();
@@ -297,6 +305,7 @@ void CStudio::HandleMessage(const Message& message) {
     case MSG_TIMER:
     case MSG_APP_INPUT: HandleInput(message.message, message.wParam, message.lParam); break;
     case MSG_STUDIO_CALL: reinterpret_cast<StudioCall*>(message.lParam)->Run(); break;
+    case MSG_OPEN_FILE: OpenWaitingFiles(*this); break;
     default: break;  // focus changes reach the display through the window's listener
   }
 }
@@ -391,6 +400,7 @@ void CStudio::DrawFrame() {
   CurrentScreen().Draw(m_Surface);
   m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
+  m_AudioWatch.Update();
   if (m_History.Unsaved() != m_TitleUnsaved) UpdateTitle();
   // On the virtual clock nothing has to keep up with real time, and the frame
   // rate counts virtual milliseconds: the guard would stop a song for nothing.

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/Application.h"
+#include "app/AudioWatch.h"
 #include "app/Autosave.h"
 #include "app/ChannelSlotStep.h"
 #include "app/ChannelSlotTable.h"
@@ -186,6 +187,7 @@ private:
   void SetUpFileList();
 
   CFrameRateMeter m_FrameRate;
+  CAudioWatch m_AudioWatch;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
   bool m_TitleUnsaved = false;  // what the title shows

@@ -9,7 +9,9 @@
 #include "gfx/Colour.h"
 #include "platform/Clock.h"
 #include "platform/DisplayProperties.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenRequests.h"
 #include "platform/ProgramGlobals.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMemory.h"
@@ -71,9 +73,11 @@ int MainLoop(CWindow* window, CSingleInstance* instance) {
     if (TakeTerminationRequest()) g_Studio.OnTerminationRequest();
     else if (TakeInterruptRequest()) g_Studio.OnInterruptRequest();
     g_Studio.PollAutosave(now);
-    if (instance->TakeFrontRequest()) {
+    std::string handedOver;
+    if (instance->TakeFrontRequest(&handedOver)) {
       window->BringToFront();
       PostThreadMessage(GetCurrentThreadId(), MSG_REDRAW_REQUEST, 0, 0);
+      if (!handedOver.empty()) PostOpenRequest(GetCurrentThreadId(), handedOver, OpenSource::Handover);
     }
     Message message;
     while (PeekThreadMessage(&message)) {
@@ -155,7 +159,12 @@ int RunStudio(const StudioStart& start) {
   // preferences file would overwrite each other's.
   const std::string preferences = CurrentFileLocations().preferences;
   const char* claim = start.instanceName ? start.instanceName : preferences.c_str();
-  if (instance.ClaimDirectory(claim) == CSingleInstance::Claim::AnotherRunning) return 0;
+  // A second start hands its file to the running copy, which opens it; the
+  // path goes from the root, since the running copy has a folder of its own.
+  const std::string openFile = start.options.openFile ? AbsolutePath(start.options.openFile) : std::string();
+  if (instance.ClaimDirectory(claim, openFile.empty() ? nullptr : openFile.c_str()) ==
+      CSingleInstance::Claim::AnotherRunning)
+    return 0;
 
   SelectWaveOutBackend(start.audio);
   const EndRequestScope endRequests;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 
@@ -63,4 +65,14 @@ bool PathExists(const char* path) {
 bool IsFolder(const char* path) {
   struct stat info;
   return path && *path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string AbsolutePath(const char* path) {
+  if (!path || !*path) return std::string();
+  char resolved[PATH_MAX];
+  if (realpath(path, resolved)) return resolved;
+  if (path[0] == '/') return path;
+  char folder[PATH_MAX];
+  if (!getcwd(folder, sizeof folder)) return path;
+  return std::string(folder) + "/" + path;
 }

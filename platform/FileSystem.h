@@ -23,3 +23,7 @@ bool RemoveFile(const char* path);
 // Whether something exists at path, and whether it is a folder (links followed).
 bool PathExists(const char* path);
 bool IsFolder(const char* path);
+
+// The path from the root: a relative path is taken from the current folder
+// (and its links followed when it exists). Empty for an empty path.
+std::string AbsolutePath(const char* path);

@@ -49,6 +49,7 @@ void CHeadlessWindow::InjectStylus(uint32_t message, int x, int y) { Inject({Kin
 void CHeadlessWindow::InjectWheel(int steps) { Inject({Kind::Wheel, 0, steps, 0, {}}); }
 void CHeadlessWindow::InjectFocus(bool active) { Inject({Kind::Focus, 0, active ? 1 : 0, 0, {}}); }
 void CHeadlessWindow::InjectClose() { Inject({Kind::Close, 0, 0, 0, {}}); }
+void CHeadlessWindow::InjectDrop(const char* path) { Inject({Kind::Drop, 0, 0, 0, path ? path : ""}); }
 
 void CHeadlessWindow::Pump() {
   std::vector<Injection> due;
@@ -64,6 +65,7 @@ void CHeadlessWindow::Pump() {
       case Kind::Wheel: OnWheel(injection.a); break;
       case Kind::Focus: OnFocus(injection.a != 0); break;
       case Kind::Close: OnCloseRequest(); break;
+      case Kind::Drop: OnFileDropped(injection.text.c_str()); break;
     }
   }
 }

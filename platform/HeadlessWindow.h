@@ -34,6 +34,8 @@ public:
   void InjectWheel(int steps);
   void InjectFocus(bool active);
   void InjectClose();
+  // A file dropped on the window.
+  void InjectDrop(const char* path);
 
   // The last frame presented (kScreenWidth x kScreenHeight, row by row).
   std::vector<uint16_t> Frame() const;
@@ -42,7 +44,7 @@ public:
   std::string Title() const;
 
 private:
-  enum class Kind { Key, Text, Stylus, Wheel, Focus, Close };
+  enum class Kind { Key, Text, Stylus, Wheel, Focus, Close, Drop };
   struct Injection {
     Kind kind;
     uint32_t message;

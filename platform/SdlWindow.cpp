@@ -200,6 +200,10 @@ void CSdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT: OnText(event.text.text); break;
+    case SDL_DROPFILE:
+      OnFileDropped(event.drop.file);
+      SDL_free(event.drop.file);
+      break;
     case SDL_MOUSEWHEEL: {
       int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       OnWheel(steps);

@@ -17,7 +17,9 @@
 namespace {
 constexpr int kConnectAttempts = 20;
 constexpr useconds_t kRetryMicroseconds = 10000;
-constexpr char kFrontRequest = 'F';
+constexpr char kFrontRequest = 'F';  // followed by the file to open, if any
+constexpr int kReceiveTimeoutMs = 200;  // a second start sends at once and closes
+constexpr size_t kMaxRequestBytes = 1 + 4096;
 
 // The socket lives in the abstract namespace (a leading zero byte): it has
 // no file to leave behind, and it vanishes when its process ends.
@@ -36,19 +38,36 @@ socklen_t MakeAddress(const char* programDir, sockaddr_un* address) {
 
 int OpenSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
-bool AskRunningCopy(const sockaddr_un& address, socklen_t length) {
+bool AskRunningCopy(const sockaddr_un& address, socklen_t length, const char* openFile) {
   int sock = OpenSocket();
   if (sock < 0) return false;
+  std::string request(1, kFrontRequest);
+  if (openFile) request += openFile;
   bool reached = connect(sock, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                 send(sock, &kFrontRequest, 1, MSG_NOSIGNAL) == 1;
+                 send(sock, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
   close(sock);
   return reached;
+}
+
+// The request of one connection, read until the sender closes (bounded in
+// time and size, so that a stray connection never holds up the studio).
+std::string ReceiveRequest(int client) {
+  std::string request;
+  char buffer[1024];
+  while (request.size() < kMaxRequestBytes) {
+    pollfd readable{client, POLLIN, 0};
+    if (poll(&readable, 1, kReceiveTimeoutMs) != 1) break;
+    const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    request.append(buffer, static_cast<size_t>(got));
+  }
+  return request;
 }
 }  // namespace
 
 CSingleInstance::~CSingleInstance() { Release(); }
 
-CSingleInstance::Claim CSingleInstance::ClaimDirectory(const char* programDir) {
+CSingleInstance::Claim CSingleInstance::ClaimDirectory(const char* programDir, const char* openFile) {
   Release();
   sockaddr_un address;
   socklen_t length = MakeAddress(programDir, &address);
@@ -66,21 +85,28 @@ CSingleInstance::Claim CSingleInstance::ClaimDirectory(const char* programDir) {
     int error = errno;
     close(sock);
     if (error != EADDRINUSE) return Claim::Unavailable;
-    if (AskRunningCopy(address, length)) return Claim::AnotherRunning;
+    if (AskRunningCopy(address, length, openFile)) return Claim::AnotherRunning;
     // The holder is between bind and listen, or just ending: look again.
     usleep(kRetryMicroseconds);
   }
   return Claim::Unavailable;
 }
 
-bool CSingleInstance::TakeFrontRequest() {
+bool CSingleInstance::TakeFrontRequest(std::string* openFile) {
+  if (openFile) openFile->clear();
   if (m_Listener < 0) return false;
   // A poll first: accept itself costs a socket allocation even when no one is waiting.
   pollfd waiting{m_Listener, POLLIN, 0};
   if (poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) return false;
   int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (client < 0) return false;
-  close(client);  // the connection itself is the request
+  // The connection itself is the request to come to the front; what follows
+  // its first byte is a file to open. A request cut short opens nothing.
+  const std::string request = ReceiveRequest(client);
+  close(client);
+  if (openFile && request.size() > 1 && request.size() < kMaxRequestBytes && request[0] == kFrontRequest &&
+      request.find('\0') == std::string::npos)
+    *openFile = request.substr(1);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // One running copy per program directory. The first start claims the
 // directory; a later start reaches the running copy, which comes to the front
@@ -15,12 +16,14 @@ public:
   CSingleInstance& operator=(const CSingleInstance&) = delete;
 
   // First: this copy now holds the directory. AnotherRunning: a running copy
-  // holds it and has been asked to come to the front. Unavailable: neither
+  // holds it and has been asked to come to the front (and to open
+  // `openFile`, an absolute path, when one is given). Unavailable: neither
   // could be done (the program then runs without the guard).
-  Claim ClaimDirectory(const char* programDir);
-  // In the running copy: true once for every later start since the last call.
-  // Never waits.
-  bool TakeFrontRequest();
+  Claim ClaimDirectory(const char* programDir, const char* openFile = nullptr);
+  // In the running copy: true once for every later start since the last
+  // call, with the file it handed over in `openFile` (empty for none). Waits
+  // at most a fraction of a second for a start that is still sending.
+  bool TakeFrontRequest(std::string* openFile = nullptr);
   void Release();
 
 private:

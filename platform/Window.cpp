@@ -2,6 +2,7 @@
 
 #include "platform/InputMessages.h"
 #include "platform/NarrowText.h"
+#include "platform/OpenRequests.h"
 
 namespace {
 CWindow* g_MainWindow = nullptr;
@@ -82,6 +83,10 @@ void CWindow::OnCloseRequest() { Post(MSG_CLOSE, 0, 0); }
 void CWindow::ReleaseHeldKeys() {
   for (int vk = 1; vk < kVirtualKeyCount; ++vk)
     if (m_Held[vk].load(std::memory_order_relaxed)) OnKey(vk, false);
+}
+
+void CWindow::OnFileDropped(const char* path) {
+  if (path && *path) PostOpenRequest(OwnerThread(), path, OpenSource::Dropped);
 }
 
 void CWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -55,6 +55,8 @@ protected:
   void OnWheel(int steps);
   void OnFocus(bool active);
   void OnCloseRequest();
+  // A file dropped on the window (its full path).
+  void OnFileDropped(const char* path);
   void ReleaseHeldKeys();
 
   std::string m_LastError;

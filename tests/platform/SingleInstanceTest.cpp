@@ -51,3 +51,18 @@ TEST(SingleInstance, ACopyThatCrashedLeavesNothingBehind) {
   CSingleInstance next;
   EXPECT_EQ(next.ClaimDirectory(dir.c_str()), CSingleInstance::Claim::First);
 }
+
+TEST(SingleInstance, ASecondStartHandsOverItsFile) {
+  std::string dir = TestDir("handover");
+  CSingleInstance first, second;
+  ASSERT_EQ(first.ClaimDirectory(dir.c_str()), CSingleInstance::Claim::First);
+  // A long path with spaces and non-ASCII letters arrives whole; no file, none.
+  const std::string file = "/home/musician/Music/My Songs/" + std::string(300, 'x') + " \xc3\xbc.song";
+  for (const std::string& sent : {file, std::string()}) {
+    EXPECT_EQ(second.ClaimDirectory(dir.c_str(), sent.empty() ? nullptr : sent.c_str()),
+              CSingleInstance::Claim::AnotherRunning);
+    std::string received = "stale";
+    EXPECT_TRUE(first.TakeFrontRequest(&received));
+    EXPECT_EQ(received, sent);
+  }
+}
