@@ -19,6 +19,7 @@
 #include "sequencer/Sequencer.h"
 #include "sequencer/SongFile.h"
 #include "ui/MessagePopup.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 // Where versions before the backup folder kept the backup.
@@ -97,6 +98,7 @@ bool CAutosave::Write() {
 }
 
 void CAutosave::Remove() {
+  if (m_LeaveForNextStart) return;
   RemoveFile(BackupPath().c_str());
   RemoveFile(NamePath().c_str());
 }
@@ -135,6 +137,7 @@ void CAutosave::AdoptOldBackup() {
 }
 
 bool CAutosave::OfferRestore() {
+  m_LeaveForNextStart = false;
   AdoptOldBackup();
   if (!PathExists(BackupPath().c_str())) return false;
   const std::string song = ReadSongName();
@@ -145,7 +148,10 @@ bool CAutosave::OfferRestore() {
   m_Studio.DrawFrame();
   CMessagePopup popup;
   if (popup.Show(m_Studio.m_Surface, "Restore Unsaved Song?", "01Yes,02No", POPUP_SHOW_BUTTONS) != 1) {
-    KeepAside();
+    // A question cut short by the studio's end (a close request, a signal)
+    // is asked again at the next start.
+    if (ModalLoopInterrupted()) m_LeaveForNextStart = true;
+    else KeepAside();
     return false;
   }
   if (!m_Studio.OpenFile(BackupPath().c_str())) return false;

@@ -36,7 +36,8 @@ public:
   // studio holds no song to write: writes are skipped and the backup
   // written before stays.
   void Hold(bool held) { m_Held = held; }
-  // A clean exit: the backup is no longer needed.
+  // A clean exit: the backup is no longer needed (one whose restore
+  // question went unanswered stays for the next start).
   void Remove();
   // At start-up: asks "Restore Unsaved Song?" when a backup newer than its
   // song is there; Yes opens it under its song's name, marked unsaved.
@@ -67,5 +68,6 @@ private:
   uint32_t m_LastCheck = 0;
   uint64_t m_WrittenRevision = 0;
   bool m_Started = false;
+  bool m_LeaveForNextStart = false;  // the restore question went unanswered
   bool m_Held = false;
 };

@@ -7,6 +7,7 @@
 #include "app/OptionsMenu.h"
 #include "app/StatusMessage.h"
 #include "app/Studio.h"
+#include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "audio/Settings.h"
@@ -369,14 +370,10 @@ void CInputDispatcher::AskSongFinish() {
 // With changes not saved the question is about them first: Save (then
 // exit, unless the save failed), Discard (exit) or Cancel.
 void CInputDispatcher::ConfirmExit() {
-  CMessagePopup popup;
   if (m_Studio.m_History.Unsaved()) {
-    const int choice =
-        popup.Show(m_Studio.m_Surface, "Song Not Saved", "01Save,02Discard,03Cancel", POPUP_SHOW_BUTTONS);
-    if (choice == 1 && !m_Studio.SaveCurrentSong()) return;
-    if (choice == 1 || choice == 2) PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
+    if (AskBeforeReplacingSong(m_Studio)) m_Studio.CloseAnswered();
     return;
   }
-  if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS) == 1)
-    PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, 0, 0);
+  CMessagePopup popup;
+  if (popup.Show(m_Studio.m_Surface, "Exit Program?", "01Yes,02No", POPUP_SHOW_BUTTONS) == 1) m_Studio.CloseAnswered();
 }

@@ -48,7 +48,7 @@ void Open(CStudio& studio, const OpenRequest& request) {
     Report("Load Error");  // nothing to open: the song the musician works on stays
     return;
   }
-  studio.OpenFile(request.path.c_str());
+  studio.ReplaceSongWithFile(request.path.c_str());
 }
 }  // namespace
 

@@ -57,6 +57,7 @@ bool ReadPreferences(const char* directory) {
   ReadValue(file, [](int32_t v) { g_Settings.m_DisplayTrackNames = AsFlag(v); });
   ReadValue(file, [](int32_t v) { g_Settings.m_HqMode = AsFlag(v); });
   ReadValue(file, [](int32_t v) { g_Settings.m_MetronomeVolume = std::clamp<int32_t>(v, 0, static_cast<int32_t>(kMaxMetronomeVolume)); });
+  ReadValue(file, [](int32_t v) { g_Settings.m_BufferFrames = NearestLatencyChoice(v); });
   std::fclose(file);
   return true;
 }
@@ -66,7 +67,8 @@ bool WritePreferences(const char* directory) {
   FILE* file = output.Open(PreferencesPath(directory));
   if (!file) return false;
   const int32_t values[] = {g_Settings.m_Stereo,           g_Settings.m_SampleRate, g_Settings.m_BypassEffects,
-                            g_Settings.m_DisplayTrackNames, g_Settings.m_HqMode,     g_Settings.m_MetronomeVolume};
+                            g_Settings.m_DisplayTrackNames, g_Settings.m_HqMode,     g_Settings.m_MetronomeVolume,
+                            g_Settings.m_BufferFrames};
   for (int32_t value : values) {
     if (!WriteI32(file, value)) return false;  // the destructor abandons the new file
   }
@@ -93,8 +95,32 @@ void ApplyPreferenceControl(int id, float value) {
     case PREF_METRONOME_VOLUME:
       g_Settings.m_MetronomeVolume = WholeControlValue(value, 0.0f, kMaxMetronomeVolume);
       break;
+    case PREF_LATENCY: {
+      const int frames = LatencyFramesForMs(value);
+      if (frames == g_Settings.m_BufferFrames) break;
+      g_Settings.m_BufferFrames = frames;
+      g_Engine.SetBufferFrames(static_cast<uint32_t>(frames));
+      break;
+    }
     default: break;  // the output format waits for "Apply Changes"
   }
+}
+
+namespace {
+float FramesToMs(int frames) {
+  const int rate = g_Settings.m_SampleRate > 0 ? g_Settings.m_SampleRate.load() : kRate44k;
+  return static_cast<float>(frames) * 1000.0f / static_cast<float>(rate);
+}
+}  // namespace
+
+float LatencyMsForPage() { return FramesToMs(g_Settings.m_BufferFrames); }
+
+int LatencyFramesForMs(float ms) {
+  if (!std::isfinite(ms)) return g_Settings.m_BufferFrames;
+  int best = kLatencyChoices[0];
+  for (int choice : kLatencyChoices)
+    if (std::fabs(FramesToMs(choice) - ms) < std::fabs(FramesToMs(best) - ms)) best = choice;
+  return best;
 }
 
 int DeviceVolumeForPage() { return static_cast<int>((WaveOutGetVolume() >> 16) / kPageVolumeDivisor); }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The settings kept in "PREFS.DAT" beside the program (six little-endian
-// 32-bit values: stereo, sample rate, bypass effects, display track names,
-// HQ mode, metronome volume) and the preference controls' effects.
+// The settings kept in "PREFS.DAT" beside the program (little-endian 32-bit
+// values: stereo, sample rate, bypass effects, display track names, HQ mode,
+// metronome volume, then the latency in frames; a file of the first six
+// keeps the default latency) and the preference controls' effects.
 
 constexpr const char* kPreferencesFileName = "PREFS.DAT";
 
@@ -17,20 +18,26 @@ constexpr int PREF_TRACK_NAMES = 18;
 constexpr int PREF_MASTER_TUNE = 19;
 constexpr int PREF_DEVICE_VOLUME = 20;
 constexpr int PREF_METRONOME_VOLUME = 22;
+constexpr int PREF_LATENCY = 23;
 
 // Reads the file in `directory` into g_Settings before the engine starts. A
 // missing file keeps the defaults, a short one keeps the defaults of the
 // values it lacks, and values the studio cannot use fall back (rates) or are
 // brought into range. False when there was no file.
 bool ReadPreferences(const char* directory);
-// Writes the six values at shutdown; false when the file cannot be written
+// Writes the values at shutdown; false when the file cannot be written
 // (the previous file, if any, stays as it was).
 bool WritePreferences(const char* directory);
 
-// A preference control changed to value v (ids 16..22; others do nothing).
+// A preference control changed to value v (ids 16..23; others do nothing).
+// The latency knob turns in milliseconds and takes the nearest setting.
 void ApplyPreferenceControl(int id, float value);
 // The device volume as the page shows it: the right channel's volume / 1023.
 int DeviceVolumeForPage();
+// The latency setting in milliseconds at the current rate, as the page shows it.
+float LatencyMsForPage();
+// The setting whose milliseconds at the current rate are nearest `ms`, in frames.
+int LatencyFramesForMs(float ms);
 
 // The output format chosen on the page: the states of "22Khz", "44Khz" and "Stereo".
 struct OutputControls {

@@ -14,6 +14,7 @@ constexpr uint16_t SMALL = WIDGET_SMALL_SHEET, RIGHT = WIDGET_LABEL_RIGHT, TOGGL
                    RADIO = WIDGET_RADIO, GROUP = WIDGET_GROUP_START;
 constexpr int kFrameX = 10, kFrameY = 10, kResourcesFrameY = 200, kExportFrameY = 180;
 constexpr uint16_t kExportStyle = 8;  // the arrow out of the box
+constexpr int kLatencyX = 140, kLatencyY = 40;
 
 struct Row {
   int id, page;
@@ -60,9 +61,16 @@ const Row kRows[] = {
     {PREF_MASTER_TUNE, 5, KNOB, PARAM_TWO_DECIMALS, 0, 198, 40, -1, 1, "Master Tune"},
     {PREF_DEVICE_VOLUME, 5, KNOB, PARAM_INTEGER, 0, 198, 98, 0, 64, "Master Volume"},
     {PREF_METRONOME_VOLUME, 5, KNOB, PARAM_INTEGER, 0, 198, 156, 0, 64, "Metronome Vol"},
+    // In milliseconds at the current rate; the range follows the rate. The
+    // stream opens again at the new size, so it changes once, on release.
+    {PREF_LATENCY, 5, KNOB, WIDGET_TELL_ON_RELEASE, 0, kLatencyX, kLatencyY, 0, 1, "Latency"},
 };
 
 float Flag(bool on) { return on ? 1.0f : 0.0f; }
+
+float LatencyMsAt(int frames) {
+  return static_cast<float>(frames) * 1000.0f / static_cast<float>(g_Settings.m_SampleRate.load());
+}
 }  // namespace
 
 CResourcesPageOwner::CResourcesPageOwner(CStudio& studio) : m_Studio(studio), m_Songs(studio), m_Patches(studio), m_Exports(studio) {
@@ -93,6 +101,11 @@ void CResourcesPageOwner::RefreshValues() {
       case PREF_MASTER_TUNE: value = static_cast<float>(g_Settings.m_MasterTune.load()); break;
       case PREF_DEVICE_VOLUME: value = static_cast<float>(DeviceVolumeForPage()); break;
       case PREF_METRONOME_VOLUME: value = static_cast<float>(g_Settings.m_MetronomeVolume.load()); break;
+      case PREF_LATENCY:
+        desc.minimum = LatencyMsAt(kLatencyChoices[0]);
+        desc.maximum = LatencyMsAt(kLatencyChoices[kLatencyChoiceCount - 1]);
+        value = LatencyMsForPage();
+        break;
       default: break;
     }
     StoreParamValue(&desc, value);
@@ -128,6 +141,10 @@ bool CResourcesPageOwner::HandleEvent(CWidget* widget) {
     case kSavePatch: m_Patches.Save(); return true;
     case kDeletePatch: m_Patches.Delete(); return true;
     case PREF_APPLY: ApplyChanges(); return true;
+    case PREF_LATENCY:
+      ApplyPreferenceControl(PREF_LATENCY, value);
+      widget->m_Value = LatencyMsForPage();  // the knob rests on the setting taken
+      return true;
     default: return ApplyPreference(widget->m_Id, value);
   }
 }

@@ -10,6 +10,7 @@
 #include "app/StatusMessage.h"
 #include "app/Studio.h"
 #include "app/StudioImportHost.h"
+#include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
 #include "platform/FileKind.h"
 #include "platform/FileLocations.h"
@@ -114,12 +115,13 @@ bool CSongCommands::SelectedSongPath(char* path, unsigned size) const {
 
 void CSongCommands::Load() {
   char path[kMaxPath];
-  if (!SelectedSongPath(path, sizeof path)) return;
+  if (!SelectedSongPath(path, sizeof path) || !AskBeforeReplacingSong(m_Studio)) return;
   LoadPath(path);
 }
 
 void CSongCommands::Browse() {
   char path[kMaxPath] = {};
+  if (!AskBeforeReplacingSong(m_Studio)) return;
   if (OpenFileDialog(m_Studio.m_Surface, "Load Song", path, sizeof path, ".song", kSongFilter)) LoadPath(path);
 }
 
@@ -152,7 +154,9 @@ void CSongCommands::Delete() {
 }
 
 void CSongCommands::New() {
-  if (!Confirm(m_Studio, "Are you sure")) return;
+  // Unsaved changes are asked about; a saved song still asks as it always did.
+  const bool keep = m_Studio.m_History.Unsaved() ? !AskBeforeReplacingSong(m_Studio) : !Confirm(m_Studio, "Are you sure");
+  if (keep) return;
   // A playing transport would go on delivering the old song's notes.
   m_Studio.m_TransportCommands.StopAndSilence();
   ResetSongPath();
@@ -168,6 +172,7 @@ void CSongCommands::New() {
 }
 
 void CSongCommands::Import() {
+  if (!AskBeforeReplacingSong(m_Studio)) return;
   const int mode = g_DropDownMenu.Open(m_Studio.m_Surface, kImportMenuX, kImportMenuY, kMidiImportModeMenu);
   if (mode < MIDI_IMPORT_BY_TRACK || mode > MIDI_IMPORT_GENERAL_MIDI) return;
   char path[kMaxPath] = {};

@@ -8,7 +8,8 @@ void ResetSongPath();
 
 // The song buttons of the file and settings screen: save (with the save
 // options), load, delete, start anew and import a Standard MIDI File. Each
-// reports its outcome on the status line. Main thread only.
+// reports its outcome on the status line; those that replace the open song
+// ask about its unsaved changes first. Main thread only.
 class CSongCommands {
 public:
   explicit CSongCommands(CStudio& studio) : m_Studio(studio) {}

@@ -18,6 +18,7 @@
 #include "app/StatusMessageDraw.h"
 #include "app/StudioCall.h"
 #include "app/StudioImportHost.h"
+#include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
 #include "audio/Settings.h"
 #include "gfx/Fade.h"
@@ -51,6 +52,8 @@ constexpr uint32_t kStatusMs = 1000;
 constexpr int kScreenCount = 5;
 constexpr int kVisibleTracks = 12;  // rows of the track list
 constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
+// MSG_CLOSE's wParam when the unsaved song was asked about already.
+constexpr uintptr_t kCloseAnswered = 1;
 
 // Instruments report long work ("Working", the tuner's dots) at once.
 void ShowInstrumentStatusNow(const char* text, uint32_t durationMs) { g_Studio.ShowStatusNow(text, durationMs); }
@@ -84,6 +87,7 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   SetSampleFileChooser(&ChooseSampleWithDialog);
   m_Active = true;
   m_KeepBackup = false;
+  m_InterruptAsks = options.interruptAsks;
   m_History.Clear();  // a studio started again in the same process begins afresh
   RemoveLeftoverFiles(options.openFile);
   if (options.openFile) OpenFile(options.openFile);
@@ -104,7 +108,13 @@ void CStudio::InitialiseApplication() {
   g_Settings.ResetToDefaults();
   ReadPreferences(CurrentFileLocations().preferences.c_str());
   // Without a device that takes the format the studio runs silently.
+  SetWaveOutBufferFrames(static_cast<uint32_t>(g_Settings.m_BufferFrames.load()));
   g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
+  if (g_Engine.IsOpen() && !g_Engine.HasSoundDevice()) {
+    std::fprintf(stderr, "quavrion: no audio device; playing silently\n");
+    ReportStatus("No Audio Device");
+  }
+  m_AudioWatch.Reset();
   g_Engine.SetBypassEffects(g_Settings.m_BypassEffects != 0);
   ConnectSequencerToEngine();
   m_Recording.Reset();
@@ -278,7 +288,7 @@ void CStudio::SelectLane(int source, int param) {
 void CStudio::HandleMessage(const Message& message) {
   switch (message.message) {
     case MSG_CLOSE:
-      if (RequestClose()) {
+      if (message.wParam == kCloseAnswered || RequestClose()) {
         if (m_Window) m_Window->Destroy();
         OnDestroy();
       }
@@ -300,10 +310,14 @@ void CStudio::HandleMessage(const Message& message) {
   }
 }
 
+// The window's close button asks as the user's own exit does.
 bool CStudio::RequestClose() {
+  if (!AskBeforeReplacingSong(*this)) return false;
   m_Active = false;
   return true;
 }
+
+void CStudio::CloseAnswered() { PostThreadMessage(GetCurrentThreadId(), MSG_CLOSE, kCloseAnswered, 0); }
 
 void CStudio::OnDestroy() {
   m_Active = false;
@@ -331,6 +345,15 @@ bool CStudio::TakeInputRedraw() {
 void CStudio::OnTerminationRequest() {
   m_KeepBackup = m_Autosave.WriteForExit();
   PostQuitMessage(0);
+}
+
+void CStudio::OnInterruptRequest() {
+  if (!m_InterruptAsks || !m_History.Unsaved()) {
+    OnTerminationRequest();
+    return;
+  }
+  // A second SIGINT while this asks ends the question and the studio as SIGTERM does.
+  if (AskBeforeReplacingSong(*this)) CloseAnswered();
 }
 
 void CStudio::RecordSlotChange(const char* name, int channel, int slot, const std::function<void()>& change) {
@@ -377,6 +400,7 @@ void CStudio::DrawFrame() {
   CurrentScreen().Draw(m_Surface);
   m_Toolbars.m_Screens.Draw(m_Surface);
   m_FrameRate.Feed(GetTickCount());
+  m_AudioWatch.Update();
   if (m_History.Unsaved() != m_TitleUnsaved) UpdateTitle();
   // On the virtual clock nothing has to keep up with real time, and the frame
   // rate counts virtual milliseconds: the guard would stop a song for nothing.
@@ -475,6 +499,8 @@ bool CStudio::OpenFile(const char* path) {
   UpdateTitle();
   return true;
 }
+
+bool CStudio::ReplaceSongWithFile(const char* path) { return AskBeforeReplacingSong(*this) && OpenFile(path); }
 
 void CStudio::UpdateTitle() {
   m_TitleUnsaved = m_History.Unsaved();

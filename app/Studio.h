@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/Application.h"
+#include "app/AudioWatch.h"
 #include "app/Autosave.h"
 #include "app/ChannelSlotStep.h"
 #include "app/ChannelSlotTable.h"
@@ -53,6 +54,9 @@ struct StudioOptions {
   const char* openFile = nullptr;
   // How often an unsaved song is written to the backup, ms (tests shorten it).
   uint32_t autosaveIntervalMs = CAutosave::kDefaultIntervalMs;
+  // SIGINT asks about an unsaved song, as the user's own exit does (someone
+  // at the terminal can answer); otherwise it ends the studio as SIGTERM does.
+  bool interruptAsks = false;
 };
 
 // The application: owns the window, the screen state and what is drawn each
@@ -110,6 +114,13 @@ public:
   // Opens a song file or imports a Standard MIDI File by track; on failure
   // says "Load Error" and leaves an empty song.
   bool OpenFile(const char* path);
+  // OpenFile for a file that replaces the open song (handed to the running
+  // studio, dropped on it): asks about unsaved changes first; false when the
+  // user kept the song or the file did not open.
+  bool ReplaceSongWithFile(const char* path);
+  // Ends the studio once the input being handled is done, without asking:
+  // the caller has asked about unsaved changes already.
+  void CloseAnswered();
   // Saves the song as the song menu does (the save dialog, then "Song Saved"
   // or "Save Error"); true when it was saved.
   bool SaveCurrentSong();
@@ -124,6 +135,9 @@ public:
   // SIGTERM or SIGHUP: the unsaved song goes to the backup, which outlives
   // the exit that follows.
   void OnTerminationRequest();
+  // SIGINT outside any popup: asks about unsaved changes as the user's own
+  // exit does when someone can answer, otherwise ends as SIGTERM does.
+  void OnInterruptRequest();
   // The window title names the current song's file, marked "*" while it
   // has changes not saved.
   void UpdateTitle();
@@ -173,10 +187,12 @@ private:
   void SetUpFileList();
 
   CFrameRateMeter m_FrameRate;
+  CAudioWatch m_AudioWatch;
   CInputDispatcher m_Input{*this};
   bool m_InputRedraw = false;
   bool m_TitleUnsaved = false;  // what the title shows
   bool m_KeepBackup = false;    // the exit is a signal's: the backup stays
+  bool m_InterruptAsks = false;
   bool m_ScreenRefreshDue = false;
   CTrackScreen m_TrackScreen{*this, m_Toolbars, *this, m_PageOwner};
   CPianoRollScreen m_PianoRollScreen{*this, m_Toolbars, *this, m_PageOwner};

@@ -16,6 +16,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemMemory.h"
 #include "platform/TerminationSignal.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 // A frame is drawn when more than this many ms have passed since the last.
@@ -24,6 +25,30 @@ constexpr uint32_t kLoopSleepMs = 1;
 // After this long without a message the loop waits up to kIdleWaitMs a pass.
 constexpr uint32_t kIdleAfterMs = 250;
 constexpr uint32_t kIdleWaitMs = 10;
+
+// Every popup, menu and dialog ends at once when the studio is asked to end,
+// so that the main loop writes the backup and exits whatever is open. A
+// SIGINT that arrives while one is open is not asked about again: the user
+// who presses Ctrl+C at a question wants out.
+bool StudioMustEnd() {
+  if (TakeInterruptRequest()) RequestTermination();
+  return TerminationPending();
+}
+
+// The signals and the modal views' end check for one run of the studio; a
+// process that runs it again (tests) gets its signals back in between.
+struct EndRequestScope {
+  EndRequestScope() {
+    InstallTerminationFlag();
+    SetModalEndCheck(&StudioMustEnd);
+  }
+  ~EndRequestScope() {
+    SetModalEndCheck(nullptr);
+    RemoveTerminationFlag();
+  }
+  EndRequestScope(const EndRequestScope&) = delete;
+  EndRequestScope& operator=(const EndRequestScope&) = delete;
+};
 
 void StudioProcedure(void* context, const Message& message) {
   static_cast<CStudio*>(context)->HandleMessage(message);
@@ -46,6 +71,7 @@ int MainLoop(CWindow* window, CSingleInstance* instance) {
     }
     window->Pump();
     if (TakeTerminationRequest()) g_Studio.OnTerminationRequest();
+    else if (TakeInterruptRequest()) g_Studio.OnInterruptRequest();
     g_Studio.PollAutosave(now);
     std::string handedOver;
     if (instance->TakeFrontRequest(&handedOver)) {
@@ -141,7 +167,7 @@ int RunStudio(const StudioStart& start) {
     return 0;
 
   SelectWaveOutBackend(start.audio);
-  InstallTerminationFlag();
+  const EndRequestScope endRequests;
   CWindow* window = start.window;
   EnsureThreadQueue();
   if (!window || !window->Create(kWindowTitle)) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "audio/AudioClock.h"
 #include "audio/AudioLock.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
@@ -89,25 +90,37 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   // Without it the render mixes block by block.
   if (m_Workers && m_Workers->Threads() >= kAheadThreads) m_Ahead.Allocate(m_FramesPerBlock);
 
-  m_QuitEvent.Reset();
-  m_StoppedEvent.Reset();
-  if (!m_Thread.CreateSuspended(&CAudioEngine::MixingThread, this)) {
-    ReleaseStartResources();
-    return false;
-  }
   m_Format = WaveFormat{};
   m_Format.channels = stereo ? 2 : 1;
   m_Format.samplesPerSec = static_cast<uint32_t>(sampleRate);
   m_Format.blockAlign = static_cast<uint16_t>(m_Format.channels * 2);
   m_Format.avgBytesPerSec = m_Format.samplesPerSec * m_Format.blockAlign;
   m_Format.bitsPerSample = 16;
-  if (!OpenDevice()) {
-    EndThread();
+  if (!OpenStream()) {
     ReleaseStartResources();
     return false;
   }
+  m_Open = true;
+  return true;
+}
+
+bool CAudioEngine::OpenStream() {
+  m_QuitEvent.Reset();
+  m_StoppedEvent.Reset();
+  if (!m_Thread.CreateSuspended(&CAudioEngine::MixingThread, this)) return false;
+  if (!OpenDevice()) {
+    EndThread();
+    return false;
+  }
   m_Device->Pause();
+  m_QueueDepth = m_PlaysAtOnce ? kBlockCount : QueueDepthFor(m_Device->PeriodFrames(), m_FramesPerBlock);
   QueueFirstPass();
+  // A device that plays in real time moves the song: it advances by the
+  // frames mixed. The virtual-clock device of renders moves the virtual clock.
+  if (!m_PlaysAtOnce) {
+    CAudioClock::SetBlockEnd(MixedFrames());
+    CAudioClock::Start(m_Format.samplesPerSec);
+  }
   // Best effort: without the right it runs at normal priority. Only sound
   // hardware has deadlines. The virtual-clock device never makes the loop
   // wait, and at real-time priority the loop would keep the main thread off
@@ -117,14 +130,47 @@ bool CAudioEngine::Start(int sampleRate, bool stereo, int channelCount) {
   m_Thread.Resume();
   Settle(kSettleMs);
   m_Device->Restart();
-  m_Open = true;
   return true;
+}
+
+// One period for the device to take and one block being mixed meanwhile:
+// a block comes back as soon as the device has taken it, and the next is
+// ready before the device wants it.
+int CAudioEngine::QueueDepthFor(uint32_t periodFrames, uint32_t framesPerBlock) {
+  if (framesPerBlock == 0) return kBlockCount;
+  const uint32_t period = (periodFrames + framesPerBlock - 1) / framesPerBlock;
+  return static_cast<int>(std::clamp<uint32_t>(period + 1, 2, kBlockCount));
+}
+
+bool CAudioEngine::SetBufferFrames(uint32_t frames) {
+  SetWaveOutBufferFrames(frames);
+  if (!m_Open || m_PlaysAtOnce) return true;
+  CloseStream(0);
+  if (OpenStream()) return true;
+  ReleaseStartResources();
+  CAudioClock::Stop();
+  m_Open = false;
+  return false;
+}
+
+uint32_t CAudioEngine::OutputLatencyFrames() const {
+  if (!m_Device) return 0;
+  return m_Device->LatencyFrames() + static_cast<uint32_t>(m_QueueDepth) * m_FramesPerBlock;
+}
+
+uint64_t CAudioEngine::DropOutCount() const {
+  return m_ClosedDropOuts + (m_Device ? m_Device->DropOutCount() : 0);
 }
 
 bool CAudioEngine::OpenDevice() {
   int devices = WaveOutDeviceCount();
   for (int i = 0; i < devices && !m_Device; ++i) m_Device = WaveOutOpen(i, m_Format, m_Thread.GetId());
   m_PlaysAtOnce = SelectedWaveOutBackend() == WaveOutBackend::NullVirtual;
+  m_SoundDevice = m_Device != nullptr;
+  // Without a sound device the studio still plays, silently and at the real
+  // pace; asked for no device at all, it has none.
+  if (!m_Device && SelectedWaveOutBackend() != WaveOutBackend::None)
+    m_Device = WaveOutOpenStandIn(m_Format, m_Thread.GetId());
   return m_Device != nullptr;
 }
 
@@ -135,6 +181,7 @@ void CAudioEngine::QueueFirstPass() {
     m_Headers[j] = WaveHeader{};
     m_Headers[j].data = base + static_cast<size_t>(j) * m_BlockBytes;
     m_Headers[j].bufferLength = kFirstPassBytes;
+    if (j >= m_QueueDepth) continue;
     m_Device->Prepare(&m_Headers[j]);
     m_Device->Write(&m_Headers[j]);
   }
@@ -164,17 +211,25 @@ void CAudioEngine::ReleaseStartResources() {
 
 bool CAudioEngine::Stop() {
   if (!m_Open) return true;
+  CloseStream(kStopDrainMs);
+  ReleaseStartResources();
+  CAudioClock::Stop();
+  m_Open = false;
+  return true;
+}
+
+void CAudioEngine::CloseStream(uint32_t drainMs) {
+  // Counted before the device drains: running dry then is no drop-out.
+  const uint64_t dropOuts = m_Device->DropOutCount();
   EndThread();
-  Settle(kStopDrainMs);
+  Settle(drainMs);
   m_Device->Reset();
   for (int j = 0; j < kBlockCount; ++j) m_Device->Unprepare(&m_Headers[j]);
   WaveOutClose(m_Device);
   m_Device = nullptr;
+  m_ClosedDropOuts += dropOuts;
   delete[] m_Headers;
   m_Headers = nullptr;
-  ReleaseStartResources();
-  m_Open = false;
-  return true;
 }
 
 int CAudioEngine::MixingThread(void* engine) {
@@ -191,12 +246,16 @@ void CAudioEngine::RunMixingLoop() {
     Message message;
     if (!WaitThreadMessage(&message, kMessageWaitMs)) continue;
     do {
+      WaveHeader* header = message.message == MSG_WAVE_OUT_DONE ? reinterpret_cast<WaveHeader*>(message.lParam) : nullptr;
+      // The song's time is that of the block about to be mixed.
+      if (header && !m_PlaysAtOnce) CAudioClock::SetBlockEnd(MixedFrames() + m_FramesPerBlock);
       if (SequencerTick tick = m_Tick.load(std::memory_order_acquire))
         tick(m_TickContext.load(std::memory_order_acquire));
       if (message.message != MSG_WAVE_OUT_DONE) continue;
-      WaveHeader* header = reinterpret_cast<WaveHeader*>(message.lParam);
       if (!header) break;  // ends this batch
       Refill(header);
+      // Renders leave the live clock where it was.
+      if (!m_PlaysAtOnce) m_MixedFrames.store(MixedFrames() + m_FramesPerBlock, std::memory_order_relaxed);
       // A device that hands the next block back at once never leaves the
       // queue empty, so the request to end is checked between messages too.
     } while (!m_Quitting.load(std::memory_order_relaxed) && PeekThreadMessage(&message));

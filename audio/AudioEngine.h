@@ -16,9 +16,12 @@
 #include "ui/PageOwner.h"
 
 // Turns the channel strips and the metronome into a continuous 16-bit PCM
-// stream. A ring of 32 small blocks is always queued on the output device;
-// the mixing thread takes each played block back, lets the sequencer advance,
-// mixes the next block into it under g_AudioLock and queues it again.
+// stream. A ring of small blocks is always queued on the output device; the
+// mixing thread takes each played block back, lets the sequencer advance,
+// mixes the next block into it under g_AudioLock and queues it again. A
+// device that plays in real time gets only as many blocks as its buffer
+// needs (one period and one block), so that what is mixed is heard soon;
+// an offline render keeps all 32 queued.
 class CAudioEngine : public CPageOwner {
 public:
   static constexpr int kBlockCount = 32;
@@ -50,6 +53,24 @@ public:
   // the audio lock held: the thread may be waiting for it to finish its mix.
   bool Stop();
   bool IsOpen() const { return m_Open; }
+  // The device buffer the studio asks for (the latency setting), in frames.
+  // While open it takes effect at once: the stream is opened again at the
+  // new size, the strips, the song position and the clock carry on. False
+  // when no device takes it (the engine then plays on the silent device).
+  bool SetBufferFrames(uint32_t frames);
+  // False when no sound device opened and the engine plays on a silent
+  // device at the real pace instead.
+  bool HasSoundDevice() const { return m_SoundDevice; }
+  // Blocks kept queued on the device now.
+  int QueuedBlocks() const { return m_QueueDepth; }
+  // Frames from the block being mixed until it is heard: the blocks queued
+  // ahead of it and the device's own latency (main thread, while open).
+  uint32_t OutputLatencyFrames() const;
+  // Under-runs the devices counted since the engine first started (main thread).
+  uint64_t DropOutCount() const;
+  // Frames mixed for devices that play in real time since the engine first
+  // started: the live clock's frame count.
+  uint64_t MixedFrames() const { return m_MixedFrames.load(std::memory_order_relaxed); }
 
   CChannelStrip* GetStrip(int channel);
   CInstrument* GetInstrument(int channel);
@@ -160,6 +181,10 @@ private:
   static void RenderGroupJob(void* engine, int item);
   bool OpenDevice();
   void QueueFirstPass();
+  // The device, its blocks and the mixing thread; false when no device opened.
+  bool OpenStream();
+  void CloseStream(uint32_t drainMs);
+  static int QueueDepthFor(uint32_t periodFrames, uint32_t framesPerBlock);
   // Undoes what Start made before the device opened.
   void ReleaseStartResources();
   void EndThread();
@@ -212,6 +237,10 @@ private:
   };
   StripFlags m_Flags[kMaxChannels];
   bool m_PlaysAtOnce = false;  // the device plays each block as it is written
+  bool m_SoundDevice = false;  // the selected backend opened (not the silent stand-in)
+  int m_QueueDepth = kBlockCount;
+  std::atomic<uint64_t> m_MixedFrames{0};
+  uint64_t m_ClosedDropOuts = 0;  // counted by the streams closed before this one
   friend class CRenderAhead;  // renders the strips as the mixing thread would
   CRenderAhead m_Ahead{*this};
 };

@@ -1,5 +1,7 @@
 #include "audio/Settings.h"
 
+#include <cstdlib>
+
 CSettings g_Settings;
 
 void CSettings::ResetToDefaults() {
@@ -10,4 +12,15 @@ void CSettings::ResetToDefaults() {
   m_HqMode = 0;
   m_MetronomeVolume = 32;
   m_MasterTune = 0.0;
+  m_BufferFrames = kDefaultLatencyFrames;
+}
+
+int NearestLatencyChoice(int frames) {
+  int best = kDefaultLatencyFrames;
+  long bestDistance = -1;
+  for (int choice : kLatencyChoices) {
+    const long distance = std::labs(static_cast<long>(choice) - frames);
+    if (bestDistance < 0 || distance < bestDistance) best = choice, bestDistance = distance;
+  }
+  return best;
 }

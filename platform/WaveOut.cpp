@@ -63,6 +63,11 @@ CWaveOut* WaveOutOpen(int index, const WaveFormat& format, ThreadId notifyThread
   }
 }
 
+CWaveOut* WaveOutOpenStandIn(const WaveFormat& format, ThreadId notifyThread) {
+  if (!IsPlayable(format)) return nullptr;
+  return new CWaveOutNull(format, notifyThread, false, g_Sink.load(), g_SinkContext.load());
+}
+
 void WaveOutClose(CWaveOut* device) { delete device; }
 
 uint32_t WaveOutGetVolume() { return g_Volume.load(std::memory_order_relaxed); }

@@ -98,6 +98,10 @@ int WaveOutDeviceCount();
 // Opens device `index` (0 = the default output) with the format; done
 // messages go to `notifyThread`. Null when the device refuses.
 CWaveOut* WaveOutOpen(int index, const WaveFormat& format, ThreadId notifyThread);
+// A silent device that takes blocks at the pace real playback would, for a
+// program whose sound device would not open (it still plays, unheard).
+// Null only when the format is unplayable.
+CWaveOut* WaveOutOpenStandIn(const WaveFormat& format, ThreadId notifyThread);
 // Stops the stream (without handing back its blocks) and frees it.
 void WaveOutClose(CWaveOut* device);
 

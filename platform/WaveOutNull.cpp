@@ -7,8 +7,9 @@ using SteadyClock = std::chrono::steady_clock;
 // A real-time device that fell this far behind (an underrun) starts afresh
 // instead of racing through the backlog.
 constexpr auto kMaxLag = std::chrono::milliseconds(50);
-// Later than this after the stream ran dry counts as an under-run: more than
-// a thread's usual wake-up delay.
+// Later than this after the stream ran dry, beyond the period the device
+// stands for (a sound card's own buffer covers that), counts as an
+// under-run: more than a thread's usual wake-up delay.
 constexpr auto kDropOutLag = std::chrono::milliseconds(2);
 // Samples of the largest block the engine writes (178 stereo frames), with room to spare.
 constexpr size_t kSinkReserve = 4096;
@@ -18,6 +19,7 @@ CWaveOutNull::CWaveOutNull(const WaveFormat& format, ThreadId notifyThread, bool
                            WaveOutSink sink, void* sinkContext)
     : CWaveOutQueue(format, notifyThread),
       m_Virtual(virtualClock),
+      m_PeriodFrames(WaveOutBufferFrames()),
       m_Sink(sink),
       m_SinkContext(sinkContext),
       m_Due(SteadyClock::now()) {
@@ -72,7 +74,8 @@ bool CWaveOutNull::WaitForBlock(std::unique_lock<std::mutex>& lock) {
     // Real time: a block is handed back when its playing time has passed.
     auto now = SteadyClock::now();
     if (!m_HeadTimed) {
-      if (m_Streaming && m_Due + kDropOutLag < now) m_DropOuts.fetch_add(1, std::memory_order_relaxed);
+      const auto slack = kDropOutLag + std::chrono::microseconds(int64_t{m_PeriodFrames} * 1000000 / m_Format.samplesPerSec);
+      if (m_Streaming && m_Due + slack < now) m_DropOuts.fetch_add(1, std::memory_order_relaxed);
       if (!m_Streaming || m_Due + kMaxLag < now) m_Due = now;  // the previous block ended long ago
       m_Streaming = true;
       uint32_t frames = m_Head->bufferLength / m_Format.blockAlign;

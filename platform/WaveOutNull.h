@@ -16,6 +16,8 @@ public:
                WaveOutSink sink, void* sinkContext);
   ~CWaveOutNull() override;
 
+  // Real time: it stands for a device with the buffer asked for at open.
+  uint32_t PeriodFrames() const override { return m_Virtual ? 0 : m_PeriodFrames; }
   uint64_t DropOutCount() const override { return m_DropOuts.load(std::memory_order_relaxed); }
 
 private:
@@ -31,6 +33,7 @@ private:
   void OnResetLocked() override;
 
   const bool m_Virtual;
+  const uint32_t m_PeriodFrames;
   const WaveOutSink m_Sink;
   void* const m_SinkContext;
   bool m_Closing = false;

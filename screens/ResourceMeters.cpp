@@ -21,6 +21,7 @@ struct MeterRow {
 };
 constexpr MeterRow kMemoryRow{220, 243, 222, 235};
 constexpr MeterRow kCpuRow{250, 273, 252, 265};
+constexpr int kDropOutRight = 230, kDropOutY = 204;
 
 // The channel meter's segment colours, from the quietest up.
 constexpr int kSegmentColours[kSegments][3] = {
@@ -52,11 +53,15 @@ void DrawResourceMeters(CSurface& surface, const ResourceReadings& readings) {
   DrawRow(surface, kMemoryRow, text, MemorySegments(readings.memoryLoad));
   std::snprintf(text, sizeof text, "CPU Usage %d%%", CpuPercent(readings.renderMs));
   DrawRow(surface, kCpuRow, text, CpuSegments(readings.renderMs));
+  std::snprintf(text, sizeof text, "Drop-Outs %llu", readings.dropOuts);
+  const CBitmapFont& font = GetUiFont(UiFont::Small2);
+  font.DrawText(surface, kDropOutRight - font.TextWidth(text), kDropOutY, text, MakeColour(255, 255, 255), BLIT_STENCIL);
 }
 
 ResourceReadings ReadResources() {
   ResourceReadings readings;
   readings.renderMs = g_Engine.GetMixingTime();
+  readings.dropOuts = g_Engine.DropOutCount();
   MemoryStatus memory;
   if (QueryMemoryStatus(&memory)) readings.memoryLoad = static_cast<int>(memory.loadPercent);
   return readings;

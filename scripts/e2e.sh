@@ -5,8 +5,10 @@
 # synthesizer line drawn with the pen, a cutoff lane, a drum pattern, a
 # delay), plays them, saves the song, quits, starts again, loads it,
 # exports it to WAV, quits and renders it with `quavrion-render` (the same
-# bytes): the README's first song, step by step. A PNG of every screen it
-# passes is kept in the artifact folder.
+# bytes): the README's first song, step by step. Then an unsaved edit
+# through the desktop's exits (the close button, Ctrl+C, SIGTERM, SIGHUP),
+# each kept for the next start. A PNG of every screen it passes is kept in
+# the artifact folder.
 #
 #   scripts/e2e.sh [BUILD_DIR] [ARTIFACT_DIR]
 #
@@ -98,8 +100,9 @@ view() { tap "$1" 295; }                      # the view bar's button at x
 row_y() { echo $((59 + (23 - ($1 - 36)) * 7 + 3)); }  # a pitch's row in the piano roll
 beat_x() { echo $((22 + $1 * 24 + 2)); }              # a beat's column at zoom 3
 
-start_studio() {
-  (cd "$program" && exec ./quavrion >>"$program/studio.log" 2>&1) &
+open_studio() {
+  # No terminal: Ctrl+C has nobody to ask and keeps the backup instead.
+  (cd "$program" && exec ./quavrion </dev/null >>"$program/studio.log" 2>&1) &
   studio_pid=$!
   window=""
   while in_time && [ -z "$window" ]; do
@@ -109,12 +112,22 @@ start_studio() {
   [ -n "$window" ] || fail "no studio window"
   scale=$(($(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') / 240))
   [ "$scale" -ge 1 ] || scale=1
+}
+start_studio() {
+  open_studio
   # The splash holds the window for a while: the track screen's lit SONG
   # button says it is over.
   until [ "$(pixel 2 312)" = "39618B" ]; do
     in_time || fail "the track screen did not appear"
     sleep 0.2
   done
+}
+# Waits for an exit the studio makes by itself (a signal's, a close's).
+wait_exit() {
+  while in_time && kill -0 "$studio_pid" 2>/dev/null; do sleep 0.1; done
+  kill -0 "$studio_pid" 2>/dev/null && fail "the studio did not exit ($1)"
+  wait "$studio_pid" || fail "the studio exited with $? ($1)"
+  studio_pid=""
 }
 quit_studio() {
   key Escape
@@ -237,5 +250,43 @@ fi
 cmp -s "$program/songs/mine.wav" "$artifacts/mine.wav" || fail "the studio's export differs from quavrion-render's"
 peak=$(sox "$artifacts/mine.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.05) }' || fail "the render is silent (peak ${peak:-?})"
+
+# Unsaved work through the desktop's exits. The window's close button asks
+# "Song Not Saved" (a direction key cancels it); Ctrl+C with no terminal to
+# answer, and SIGTERM over the open options menu, write the backup and exit;
+# each next start offers it ("Restore Unsaved Song?" Yes) with the edit.
+lit=39618B  # the SONG button of the bottom bar, lit
+start_studio
+screen 2
+xdotool keydown ctrl
+tap "$(beat_x 3)" "$(row_y 55)"
+xdotool keyup ctrl
+screen 1
+wait_for '[ "$(title | cut -c1)" = "*" ]' || fail "the edit did not mark the song unsaved: \"$(title)\""
+/usr/bin/python3 "$root/tests/support/close_window.py" "$window" || fail "the close request could not be sent"
+wait_for '[ "$(pixel 2 312)" != "$lit" ]' || fail "the close button did not ask"
+dimmed=$(pixel 2 312)
+shot close-asks
+kill -0 "$studio_pid" 2>/dev/null || fail "the close button ended the studio"
+key Left
+wait_for '[ "$(pixel 2 312)" = "$lit" ]' || fail "the question stayed"
+kill -INT "$studio_pid"
+wait_exit "Ctrl+C"
+open_studio
+wait_for '[ "$(pixel 2 312)" = "$dimmed" ]' || fail "no backup offered after Ctrl+C"
+shot restore-offered
+tap 120 155  # "Restore Unsaved Song?" Yes
+wait_for '[ "$(title | cut -c1)" = "*" ]' || fail "the restored song is not the unsaved edit: \"$(title)\""
+key F1
+shot options-menu-open
+kill -TERM "$studio_pid"
+wait_exit "SIGTERM over the options menu"
+open_studio
+wait_for '[ "$(pixel 2 312)" = "$dimmed" ]' || fail "no backup offered after SIGTERM"
+tap 120 155
+wait_for '[ "$(title | cut -c1)" = "*" ]' || fail "the song restored after SIGTERM is not the edit"
+kill -HUP "$studio_pid"
+wait_exit "SIGHUP"
+
 echo "e2e: passed in $(($(date +%s) - started)) s: $notes notes saved, loaded and rendered (peak $peak);" \
   "$shots pictures in $artifacts"

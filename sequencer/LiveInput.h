@@ -57,7 +57,11 @@ private:
   struct LiveEvent {
     MidiMessage message;
     int8_t keyboardChannel = -1;  // the computer keyboard's channel, -1 for MIDI
+    int64_t arrived = 0;          // the performance counter when it was posted
   };
+  bool Post(LiveEvent event);
+  // Milliseconds since the event was posted (0 without a counter).
+  static int AgeMs(const LiveEvent& event, int64_t now, int64_t frequency);
   void LiveNote(int channel, int note, int velocity) override;
 
   CLockFreeQueue<LiveEvent, kQueueSize> m_Queue;

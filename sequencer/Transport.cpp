@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/AudioClock.h"
 #include "platform/Clock.h"
 
 CTransport g_Transport;
@@ -44,7 +45,27 @@ void CTransport::ApplyStartupDefaults() {
   ApplySongEnd(kStartupSongEndSteps * m_TicksPerStep);
 }
 
-int CTransport::Now() const { return static_cast<int>(GetTickCount()); }
+// While a device plays in real time the song follows the frames mixed;
+// otherwise (renders on the virtual clock, no engine) the tick count.
+int CTransport::Now() const {
+  return static_cast<int>(CAudioClock::IsRunning() ? CAudioClock::NowMs() : GetTickCount());
+}
+
+void CTransport::BeginHeardStretch(int ticks, bool looped) {
+  m_StretchStart = ticks;
+  m_Looped = looped;
+}
+
+int CTransport::HeardPositionAgo(int ms) const {
+  const int position = m_Position;
+  if (!m_Running) return position;
+  const int age = CAudioClock::IsRunning() ? std::max(0, ms) : 0;
+  const int heard = position - m_HeardDelay - age;
+  const int start = m_StretchStart;
+  if (heard >= start) return heard;
+  if (m_Looped) return std::max(0, heard + (m_LoopEnd - m_LoopStart));
+  return std::min(start, position);
+}
 
 int CTransport::GetState() const { return m_State.load(std::memory_order_acquire); }
 
@@ -60,7 +81,7 @@ void CTransport::UpdateVisibleTicks() {
   m_VisibleTicks = static_cast<int>(static_cast<int64_t>(m_ViewWidth) * m_TicksPerStep / m_PixelsPerStep);
 }
 
-void CTransport::UpdatePlayheadX() { m_PlayheadX = TicksToX(m_Position); }
+void CTransport::UpdatePlayheadX() { m_PlayheadX = TicksToX(HeardPosition()); }
 
 void CTransport::SetTempo(int bpm) {
   int oldTicks = m_TicksPerStep;
@@ -170,6 +191,7 @@ void CTransport::Locate(int ticks) {
 }
 
 void CTransport::JumpTo(int ticks) {
+  BeginHeardStretch(ticks, false);
   Locate(ticks);
   if (m_Running) {
     m_StartTime = TickDifference(Now(), ticks);
@@ -212,6 +234,7 @@ bool CTransport::LoopActive() const { return m_LoopMode && m_LoopEnd > m_LoopSta
 void CTransport::Play() {
   // A loop end at or before its start would jump back on every tick.
   if (LoopActive()) m_Position = m_LoopStart;
+  BeginHeardStretch(m_Position, false);
   m_StartTime = TickDifference(Now(), m_Position);
   m_Running = true;
   m_LastBeat = -1;
@@ -221,6 +244,7 @@ void CTransport::Play() {
 
 void CTransport::Pause() {
   if (GetState() == TRANSPORT_PAUSED) {
+    BeginHeardStretch(m_Position, false);
     m_StartTime = TickDifference(Now(), m_Position);
     m_Running = true;
     RequestSeek();
@@ -273,6 +297,7 @@ int CTransport::Tick() {
       if (LoopActive() && static_cast<unsigned>(position) >= static_cast<unsigned>(m_LoopEnd.load())) {
         m_StartTime = TickDifference(now, m_LoopStart);
         m_LastBeat = -1;
+        BeginHeardStretch(m_LoopStart, true);
         Locate(m_LoopStart);
         return TICK_LOOP_JUMP;
       }
@@ -369,7 +394,7 @@ int CTransport::StepClock() {
 }
 
 const char* CTransport::GetPositionText() {
-  SetClock(m_Position);
+  SetClock(HeardPosition());
   std::snprintf(m_PositionText, sizeof m_PositionText, "%d.%d.%02d", m_Bar + 1, m_Beat, m_Step);
   return m_PositionText;
 }

@@ -88,6 +88,20 @@ public:
   // Advances the clock; one of the TICK_* codes.
   int Tick();
 
+  // How far what is heard lags behind the position being mixed, in ticks
+  // (the output latency); the playhead and the position text show what is heard.
+  void SetHeardDelay(int ticks) { m_HeardDelay = ticks < 0 ? 0 : ticks; }
+  int HeardDelay() const { return m_HeardDelay; }
+  // The song position being heard now: while playing, the position less the
+  // delay, still in the previous pass just after a loop jump, and never
+  // before where playback started; otherwise the position.
+  int HeardPosition() const { return HeardPositionAgo(0); }
+  // The same `ms` milliseconds ago (a note that waited for the next block
+  // was played against what was heard when it arrived). The age counts only
+  // while a device plays in real time: on the virtual clock the song does
+  // not follow the wall clock.
+  int HeardPositionAgo(int ms) const;
+
   // Asks the mixing thread to move the event cursor to the play position as
   // it is now, before it next delivers events. Play, resume and relocations ask too.
   void RequestSeek();
@@ -152,6 +166,13 @@ private:
   void RecomputeGrid() { SetGrid(m_GridType); }
   int Now() const;
 
+  // Where the stretch of playback being heard began: playback started or
+  // moved there, or (m_Looped) the loop jumped back there.
+  void BeginHeardStretch(int ticks, bool looped);
+
+  RelaxedAtomic<int> m_HeardDelay{0};
+  RelaxedAtomic<int> m_StretchStart{0};
+  RelaxedAtomic<bool> m_Looped{false};
   RelaxedAtomic<int> m_ScrubStamp{0};  // tick count of the last scrub step, shared by both directions
   std::atomic<bool> m_SeekRequest{false};
   RelaxedAtomic<int> m_SeekTarget{0};  // ticks

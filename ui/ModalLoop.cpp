@@ -1,5 +1,7 @@
 #include "ui/ModalLoop.h"
 
+#include <atomic>
+
 #include "gfx/ScreenSurface.h"
 #include "platform/InputMessages.h"
 #include "platform/Window.h"
@@ -17,9 +19,13 @@ bool WindowGone() {
 }
 }  // namespace
 
-bool RunModalLoop(CModalView& view) {
+namespace {
+std::atomic<ModalEndCheck> s_EndCheck{nullptr};
+bool s_Interrupted = false;  // main thread only
+
+bool RunUntilAnswered(CModalView& view) {
   for (;;) {
-    if (WindowGone()) return false;
+    if (WindowGone() || ModalEndRequested()) return false;
     PumpWindowEvents();
     Message message;
     while (PeekThreadMessage(&message) || WaitThreadMessage(&message, kPumpIntervalMs)) {
@@ -28,9 +34,26 @@ bool RunModalLoop(CModalView& view) {
         return false;
       }
       if (view.HandleMessage(message) == ModalStep::Done) return true;
+      if (ModalEndRequested()) return false;
       PumpWindowEvents();
     }
   }
+}
+}  // namespace
+
+bool RunModalLoop(CModalView& view) {
+  const bool answered = RunUntilAnswered(view);
+  s_Interrupted = !answered;
+  return answered;
+}
+
+bool ModalLoopInterrupted() { return s_Interrupted; }
+
+void SetModalEndCheck(ModalEndCheck check) { s_EndCheck.store(check); }
+
+bool ModalEndRequested() {
+  const ModalEndCheck check = s_EndCheck.load();
+  return check && check();
 }
 
 bool BeginModalDraw(CScreenSurface& screen) {

@@ -20,9 +20,21 @@ public:
 // Runs the view until it says Done (true). The quit message and the window's
 // close request end the loop too: that message is posted again so that the
 // main loop sees it, and the result is false (no choice); so is it when the
-// main window has closed. Pumps the main window, waits for messages without
-// spinning, never takes g_AudioLock.
+// main window has closed or the end check says so. Pumps the main window,
+// waits for messages without spinning, never takes g_AudioLock.
 bool RunModalLoop(CModalView& view);
+// Whether the last modal loop ended without the view's answer (a quit, a
+// close request, the window gone, the end check).
+bool ModalLoopInterrupted();
+
+// The application's word that every modal view must end at once, so that
+// the main loop can serve a request that cannot wait (the program is asked
+// to end). Asked in every pass of every modal loop and by long work's
+// progress popup; it stays true until the main loop has served the request,
+// so that views opened meanwhile end too. Null: none.
+using ModalEndCheck = bool (*)();
+void SetModalEndCheck(ModalEndCheck check);
+bool ModalEndRequested();
 
 // BeginDraw for a modal view: false, drawing nothing, when the screen's
 // window has closed or its display is closed or suspended. Pair a true

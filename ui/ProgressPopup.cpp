@@ -96,6 +96,7 @@ void CProgressPopup::DrawNow(double fraction) {
 }
 
 void CProgressPopup::ReadInput() {
+  if (ModalEndRequested()) m_Stop = true;
   PumpWindowEvents();
   Message message;
   while (PeekThreadMessage(&message)) HandleMessage(message);

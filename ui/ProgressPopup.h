@@ -14,8 +14,9 @@ class CScreenSurface;
 // Update now and then; Update draws (a few times a second at most) and reads
 // the input that has arrived, where Esc or a tap on "Cancel" asks the work to
 // stop. Other messages wait until Close: the work finishes (or stops) before
-// the main loop sees them, and a quit or the window's close request stops
-// the work first. Main thread only; built on the stack for each task.
+// the main loop sees them, and a quit, the window's close request or the
+// modal end check (ModalEndRequested) stops the work first. Main thread
+// only; built on the stack for each task.
 class CProgressPopup {
 public:
   static constexpr int kFrameMs = 40;  // between two drawn frames

@@ -9,6 +9,7 @@
 #include "app/StudioMain.h"
 #include "platform/MessageBox.h"
 #include "platform/SdlWindow.h"
+#include "platform/TerminationSignal.h"
 
 namespace {
 constexpr const char* kUsage = "usage: quavrion [FILE]";
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   start.window = &window;
   start.audio = WaveOutBackend::Sdl;
   start.options.openFile = argc - first == 1 ? argv[first] : nullptr;
+  start.options.interruptAsks = StartedFromTerminal();
   // Whatever stops the start (memory short above all) ends in one line and a failure code.
   try {
     return RunStudio(start);

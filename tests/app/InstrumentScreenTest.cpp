@@ -107,13 +107,14 @@ TEST(InstrumentScreen, DrawingPadSynthHarmonicsRedrawsTheViewAndTheHeldPadKeepsS
   studio.Drag(17, 230, 66, 214, 12);
   std::vector<uint16_t> after = studio.Refresh();
   const size_t to = studio.Audio().Count() + static_cast<size_t>(kRate * 0.6) * 2;
+  // Listened to before the key is let go: its release would soon be heard.
+  std::vector<double> heard = am::Side(studio.Audio().Range(from, to - from), 0);
   studio.KeyUp(VK_F4);
   EXPECT_NE(harmonic(2), 0.0f);
   EXPECT_NE(harmonic(8), 0.0f);
   EXPECT_GT(CStudioHarness::ChangedPixels(before, after, 10, 208, 66, 274), 20) << "the markers moved";
 
   // From the note's start until after the stroke the pad never falls silent.
-  std::vector<double> heard = am::Side(studio.Audio().Range(from, to - from), 0);
   const size_t start = static_cast<size_t>(kRate * 0.3);  // past the device's queue and the attack
   ASSERT_GT(heard.size(), start + 1000);
   EXPECT_GT(am::Rms(heard, start), 100.0);

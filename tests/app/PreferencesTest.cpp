@@ -40,13 +40,14 @@ protected:
   }
   std::vector<int> Settings() const {
     return {g_Settings.m_Stereo,           g_Settings.m_SampleRate, g_Settings.m_BypassEffects,
-            g_Settings.m_DisplayTrackNames, g_Settings.m_HqMode,     g_Settings.m_MetronomeVolume};
+            g_Settings.m_DisplayTrackNames, g_Settings.m_HqMode,     g_Settings.m_MetronomeVolume,
+            g_Settings.m_BufferFrames};
   }
 
   std::string directory, path;
 };
 
-const std::vector<int> kDefaults = {1, 44100, 0, 1, 0, 32};
+const std::vector<int> kDefaults = {1, 44100, 0, 1, 0, 32, 256};
 
 }  // namespace
 
@@ -62,12 +63,16 @@ TEST_F(PreferencesTest, FilesOfAnyContentGiveUsableSettings) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {{0, 22050}, 0, {0, 22050, 0, 1, 0, 32}},                      // 8 bytes: stereo and rate only
-      {{0, 22050, 1, 0, 1, 10}, 0, {0, 22050, 1, 0, 1, 10}},
-      {{1, 12345, 0, 1, 0, -7}, 0, {1, 44100, 0, 1, 0, 0}},          // unknown rate, negative volume
-      {{5, 22050, -1, 9, 77, 999}, 0, {1, 22050, 1, 1, 1, 64}},      // flags are on or off, volume in range
-      {{0, 22050, 0, 0, 0, 0}, 40, {0, 22050, 0, 0, 0, 0}},          // trailing bytes are ignored
-      {{0}, 3, {0, 44100, 0, 1, 0, 32}},                             // a value cut short keeps its default
+      {{0, 22050}, 0, {0, 22050, 0, 1, 0, 32, 256}},                 // 8 bytes: stereo and rate only
+      {{0, 22050, 1, 0, 1, 10}, 0, {0, 22050, 1, 0, 1, 10, 256}},    // an older file: the default latency
+      {{0, 22050, 1, 0, 1, 10, 64}, 0, {0, 22050, 1, 0, 1, 10, 64}},
+      {{1, 12345, 0, 1, 0, -7}, 0, {1, 44100, 0, 1, 0, 0, 256}},     // unknown rate, negative volume
+      {{5, 22050, -1, 9, 77, 999}, 0, {1, 22050, 1, 1, 1, 64, 256}}, // flags are on or off, volume in range
+      {{1, 44100, 0, 1, 0, 32, 700}, 0, {1, 44100, 0, 1, 0, 32, 512}},   // the nearest latency offered
+      {{1, 44100, 0, 1, 0, 32, -5}, 0, {1, 44100, 0, 1, 0, 32, 64}},
+      {{1, 44100, 0, 1, 0, 32, 1 << 30}, 0, {1, 44100, 0, 1, 0, 32, 1024}},
+      {{0, 22050, 0, 0, 0, 0, 128}, 40, {0, 22050, 0, 0, 0, 0, 128}},    // trailing bytes are ignored
+      {{0}, 3, {0, 44100, 0, 1, 0, 32, 256}},                        // a value cut short keeps its default
       {{}, 0, kDefaults},                                            // empty file
   };
   for (const Case& c : cases) {
@@ -85,14 +90,15 @@ TEST_F(PreferencesTest, WriteThenReadGivesTheSameSettings) {
   g_Settings.m_DisplayTrackNames = 0;
   g_Settings.m_HqMode = 1;
   g_Settings.m_MetronomeVolume = 50;
+  g_Settings.m_BufferFrames = 1024;
   ASSERT_TRUE(WritePreferences(directory.c_str()));
   FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(BytesLeft(file), 24u);
+  EXPECT_EQ(BytesLeft(file), 28u);
   std::fclose(file);
   g_Settings.ResetToDefaults();
   ASSERT_TRUE(ReadPreferences(directory.c_str()));
-  EXPECT_EQ(Settings(), (std::vector<int>{0, 22050, 1, 0, 1, 50}));
+  EXPECT_EQ(Settings(), (std::vector<int>{0, 22050, 1, 0, 1, 50, 1024}));
   EXPECT_FALSE(WritePreferences("/nonexistent-folder/for/prefs"));
 }
 
@@ -114,6 +120,16 @@ TEST_F(PreferencesTest, ControlsApplyAtOnce) {
   for (Metronome m : {Metronome{40.7f, 40}, Metronome{-7.0f, 0}, Metronome{300.0f, 64}}) {
     ApplyPreferenceControl(PREF_METRONOME_VOLUME, m.value);
     EXPECT_EQ(g_Settings.m_MetronomeVolume, m.stored) << m.value;
+  }
+  // The latency knob turns in milliseconds and takes the nearest setting.
+  struct Latency {
+    float ms;
+    int frames;
+  };
+  for (Latency l : {Latency{1.0f, 64}, Latency{3.2f, 128}, Latency{11.0f, 512}, Latency{99.0f, 1024}}) {
+    ApplyPreferenceControl(PREF_LATENCY, l.ms);
+    EXPECT_EQ(g_Settings.m_BufferFrames, l.frames) << l.ms;
+    EXPECT_NEAR(LatencyMsForPage(), l.frames * 1000.0 / 44100, 0.01);
   }
   ApplyPreferenceControl(PREF_STEREO, 0.0f);  // waits for "Apply Changes"
   ApplyPreferenceControl(PREF_RATE_22K, 1.0f);

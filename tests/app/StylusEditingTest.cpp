@@ -83,10 +83,11 @@ std::vector<double> BlockLevels(const std::vector<int16_t>& audio) {
   return levels;
 }
 // The first block whose level rises above `floor` and `rise` times the level
-// eight blocks before it, from block `from` on; -1 when none does.
+// eight blocks before it (silence before the capture), from block `from` on;
+// -1 when none does.
 int Onset(const std::vector<double>& levels, size_t from, double floor = 100, double rise = 2.5) {
-  for (size_t i = std::max<size_t>(from, 8); i < levels.size(); ++i)
-    if (levels[i] > floor && levels[i] > rise * levels[i - 8]) return static_cast<int>(i);
+  for (size_t i = from; i < levels.size(); ++i)
+    if (levels[i] > floor && levels[i] > rise * (i >= 8 ? levels[i - 8] : 0.0)) return static_cast<int>(i);
   return -1;
 }
 

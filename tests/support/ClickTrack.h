@@ -11,7 +11,8 @@ struct CapturedClick {
   int peak;
 };
 
-// Onsets of sound after at least 50 ms of near silence, in stereo frames.
+// Onsets of sound after at least 50 ms of near silence (or at the start of
+// the capture), in stereo frames.
 inline std::vector<CapturedClick> FindCapturedClicks(const std::vector<int16_t>& stereo, int rate = 44100) {
   std::vector<CapturedClick> clicks;
   const size_t frames = stereo.size() / 2;
@@ -20,7 +21,7 @@ inline std::vector<CapturedClick> FindCapturedClicks(const std::vector<int16_t>&
   for (size_t f = 0; f < frames; ++f) {
     int level = std::abs(stereo[f * 2]);
     if (level > 300) {
-      if (!inClick && f - quietSince > static_cast<size_t>(rate / 20)) clicks.push_back({f, 0});
+      if (!inClick && (clicks.empty() || f - quietSince > static_cast<size_t>(rate / 20))) clicks.push_back({f, 0});
       inClick = true;
       if (!clicks.empty()) clicks.back().peak = std::max(clicks.back().peak, level);
       quietSince = f;

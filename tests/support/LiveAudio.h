@@ -23,6 +23,6 @@ inline long FirstSound(const std::vector<int16_t>& samples, int threshold = 0) {
 // (all but the one being refilled). The result is how many blocks later than
 // that the note began: 0 or 1 when it sounds in the next block mixed.
 inline double LatencyBeyondBuffer(long onset, size_t blockSamples) {
-  const double ahead = CAudioEngine::kBlockCount - 1;
+  const double ahead = g_Engine.QueuedBlocks() - 1;
   return static_cast<double>(onset) / static_cast<double>(blockSamples) - ahead;
 }

@@ -38,6 +38,7 @@
 #include "platform/InputMessages.h"
 #include "platform/WaveOut.h"
 #include "support/CaptureSink.h"
+#include "ui/MessagePopup.h"
 
 // How a harness starts the studio.
 struct StudioHarnessOptions {
@@ -48,6 +49,7 @@ struct StudioHarnessOptions {
   // render does), so that song time follows the captured samples exactly.
   WaveOutBackend audio = WaveOutBackend::NullRealTime;
   uint32_t autosaveIntervalMs = 0;  // 0: the studio's own interval
+  bool interruptAsks = false;       // as a studio started from a terminal
   // The program folder to start in (empty: a new one). A studio started
   // again in the same folder finds what an earlier one left there.
   std::string folder;
@@ -94,6 +96,7 @@ public:
     }
     start.options.showSplash = false;
     if (options.autosaveIntervalMs) start.options.autosaveIntervalMs = options.autosaveIntervalMs;
+    start.options.interruptAsks = options.interruptAsks;
     start.options.openFile = m_OpenFile.empty() ? nullptr : m_OpenFile.c_str();
     m_Thread = std::thread([this, start] {
       m_ExitCode = RunStudio(start);
@@ -279,7 +282,7 @@ public:
           warned = true;
         }
       }
-      EXPECT_TRUE(context.finished) << "the studio ended before it ran the call";
+      EXPECT_TRUE(context.finished || m_EndingAllowed) << "the studio ended before it ran the call";
     }
     if constexpr (!std::is_void_v<Result>) return context.result;
   }
@@ -305,10 +308,30 @@ public:
   }
 
   // ---- the end
-  // Asks the window to close (as the desktop does) and returns the exit code.
+  // Asks the window to close (as the desktop does) and returns the exit code;
+  // "Song Not Saved" is answered Discard.
   int Close() {
-    if (!m_Exited) m_Window.InjectClose();
+    if (m_Exited) return Join();
+    // A studio already on its way out (a signal's request) never answers.
+    m_EndingAllowed = true;
+    const bool asks = OnStudio([] { return g_Studio.m_History.Unsaved(); });
+    m_EndingAllowed = false;
+    m_Window.InjectClose();
+    if (asks) {
+      // The close request may end a popup first and come back to the main
+      // loop, which asks: once both have settled the question is up.
+      Settle();
+      Settle();
+      TapPopupButton("Song Not Saved", "01Save,02Discard,03Cancel", 1);
+    }
     return Join();
+  }
+  // Taps a button of a question (CMessagePopup) by its index in the menu.
+  void TapPopupButton(const char* title, const char* menu, int index) {
+    CMessagePopup layout;
+    if (!layout.Layout(kScreenWidth, kScreenHeight, title, menu)) return;
+    const PushButton& button = layout.Buttons().Button(index);
+    Tap((button.m_Left + button.m_Right) / 2, (button.m_Top + button.m_Bottom) / 2);
   }
   // Waits for an exit that the studio started itself ("Exit Program?" Yes).
   int WaitExit(int timeoutMs = 10000) {
@@ -394,6 +417,7 @@ private:
   std::atomic<bool> m_Exited{false};
   bool m_VirtualClock = false;
   int m_ExitCode = -1;
+  bool m_EndingAllowed = false;  // a call the studio ends before running is no fault
   StudioCall m_SecondCall;
   std::mutex m_SettleMutex;
   std::condition_variable m_SettledCondition;
