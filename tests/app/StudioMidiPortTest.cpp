@@ -131,7 +131,7 @@ TEST(StudioMidiPort, ANoteFromAnotherProgramSoundsWithinABlock) {
   RtMidiOut out(RtMidi::UNIX_JACK, "QuavrionTest");
   int port = -1;
   for (unsigned i = 0; i < out.getPortCount(); ++i)
-    if (out.getPortName(i) == "Quavrion:Quavrion") port = static_cast<int>(i);
+    if (out.getPortName(i) == "Quavrion MIDI:Quavrion") port = static_cast<int>(i);
   if (port < 0)
     for (unsigned i = 0; i < out.getPortCount(); ++i) std::printf("port %u: %s\n", i, out.getPortName(i).c_str());
   ASSERT_GE(port, 0) << "the studio's input port is listed";
