@@ -17,6 +17,7 @@
 #include "app/StatusMessage.h"
 #include "app/StatusMessageDraw.h"
 #include "app/StudioCall.h"
+#include "app/SoundOutput.h"
 #include "app/StudioImportHost.h"
 #include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
@@ -78,7 +79,7 @@ const char* FileName(const char* path) {
 bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   m_Window = window;
   m_Active = false;
-  InitialiseApplication();
+  InitialiseApplication(options.soundOutput);
   m_Surface.OpenDisplay(window);
   if (options.showSplash) ShowSplash(m_Surface);
   LoadResources();
@@ -97,7 +98,7 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   return true;
 }
 
-void CStudio::InitialiseApplication() {
+void CStudio::InitialiseApplication(int soundOutput) {
   LoadKeyTable(g_KeyTable, 0);
   m_FrameRate.Reset();
   g_StatusMessage.Clear();
@@ -109,7 +110,9 @@ void CStudio::InitialiseApplication() {
   ReadPreferences(CurrentFileLocations().preferences.c_str());
   // Without a device that takes the format the studio runs silently.
   SetWaveOutBufferFrames(static_cast<uint32_t>(g_Settings.m_BufferFrames.load()));
-  g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
+  SetWaveOutAutoConnect(g_Settings.m_JackAutoConnect != 0);
+  const SoundOutput output = SoundOutputFromNumber(soundOutput >= 0 ? soundOutput : g_Settings.m_SoundOutput.load());
+  StartEngineOnSoundOutput(output, g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
   if (g_Engine.IsOpen() && !g_Engine.HasSoundDevice()) {
     std::fprintf(stderr, "quavrion: no audio device; playing silently\n");
     ReportStatus("No Audio Device");
