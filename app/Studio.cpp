@@ -67,7 +67,7 @@ bool AskReplaceWithPopup(void*, CScreenSurface& screen, const char* title, const
 
 // The drum machine's "Set" and the sampler's "Load" choose their WAV here.
 bool ChooseSampleWithDialog(const char* title, const char* extension, char* path, size_t size) {
-  return OpenFileDialog(g_Studio.m_Surface, title, path, size, extension, nullptr);
+  return OpenFileDialog(g_Studio.m_Surface, title, path, size, extension, kSampleFileFilter);
 }
 
 const char* FileName(const char* path) {

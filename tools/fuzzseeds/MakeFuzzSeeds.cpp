@@ -184,6 +184,14 @@ void ProjectFiles() {
     SeedFile("LoopInfoFuzz", wav);
     SeedFile("SampleLoadFuzz", wav, {0});
   }
+  // The formats libsndfile reads, with their loops and damaged headers.
+  for (const char* sound : {"pcm24.wav", "float32.wav", "a-law.wav", "ima-adpcm.wav", "six.wav", "loop24.wav",
+                            "aiff24.aiff", "loop.aiff", "stereo16.flac", "vorbis.ogg", "truncated.flac",
+                            "forged.wav", "forged.flac"}) {
+    const std::string path = std::string("tests/fixtures/sound/") + sound;
+    SeedFile("WavFileFuzz", path);
+    SeedFile("LoopInfoFuzz", path);
+  }
   SeedFile("WavImageFuzz", "resources/WAVE/METRONOME.wav");
   SeedFile("WavImageFuzz", "tests/fixtures/wav/adpcm_mono.wav");
   for (const char* poly : {"bass", "bell", "brass", "lead"})
