@@ -13,8 +13,24 @@
 #include "support/TestInstruments.h"
 
 namespace {
+constexpr float kHeard = 2.0f / 32768.0f;  // above the quietest sample the mix can make
 constexpr int kSpareChannel = 15;          // a strip no test song uses
 
+// How long after `frame` the first sample above kHeard came, or -1.
+long FramesUntilSound(const std::vector<float>& left, uint32_t recordStart, uint32_t frame) {
+  const size_t from = static_cast<uint32_t>(frame - recordStart);
+  for (size_t i = from; i < left.size(); ++i)
+    if (std::fabs(left[i]) > kHeard) return static_cast<long>(i - from);
+  return -1;
+}
+
+bool QuietForTheLast(const CJackProbe& probe, size_t frames) {
+  const std::vector<float> left = probe.Channel(0);
+  if (left.size() < frames) return false;
+  for (size_t i = left.size() - frames; i < left.size(); ++i)
+    if (std::fabs(left[i]) > kHeard) return false;
+  return true;
+}
 }  // namespace
 
 TEST(JackOutput, PortsAreConnectedToThePlaybackPortsAndTheDeviceReportsTheServer) {
@@ -52,6 +68,48 @@ TEST(JackOutput, PortsAreConnectedToThePlaybackPortsAndTheDeviceReportsTheServer
               static_cast<int>(WaveOutBackend::Jack));
     rig.Stop();
   }
+}
+
+// A key played at a known frame sounds at most two periods and one block
+// later: the period in which it arrives, the period the device holds, and
+// the block the engine mixes it into.
+TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
+  CJackRig rig;
+  JackRigOptions options;
+  options.period = 128;
+  options.recordSeconds = 8;
+  START_JACK_RIG_OR_SKIP(rig, options);
+  CStudioHarness& studio = rig.Studio();
+  CJackProbe& probe = rig.Probe();
+  CGateInstrument gate(8000);
+  studio.OnStudio([&] { g_Engine.AttachInstrument(&gate, 0); });
+  probe.Record();
+  ASSERT_TRUE(CStudioHarness::WaitUntil([&] { return probe.Recording(); }, 2000));
+  const double block = rig.BlockFrames();
+  const uint32_t period = probe.Period();
+  const uint32_t rate = probe.Rate();
+  // Each note once the last one has died away, at offsets spread over the
+  // period and the block.
+  double worst = 0, sum = 0;
+  const int kNotes = 8;
+  for (int i = 0; i < kNotes; ++i) {
+    ASSERT_TRUE(CStudioHarness::WaitUntil([&] { return QuietForTheLast(probe, rate / 20); }, 5000)) << "silence";
+    const uint8_t note = static_cast<uint8_t>(60 + i);
+    const uint32_t at = probe.Now() + 2 * period + static_cast<uint32_t>(i * 41);
+    probe.Send(at, 0x90, note, 100);
+    probe.Send(at + rate / 50, 0x80, note, 0);
+    ASSERT_TRUE(probe.WaitRecorded(static_cast<uint32_t>(at - probe.RecordStart()) + rate / 3, 5000));
+    const long latency = FramesUntilSound(probe.Channel(0), probe.RecordStart(), at);
+    ASSERT_GE(latency, 0) << "the note at frame " << at << " sounds";
+    worst = std::max(worst, double(latency));
+    sum += latency;
+    EXPECT_LE(latency, 2 * period + block) << "note " << i;
+  }
+  studio.OnStudio([] { g_Engine.DetachInstrument(0); });
+  std::printf("JACK %u frames at %u Hz: key to sound %.2f ms on average, %.2f ms at worst (bound %.2f ms); "
+              "\n",
+              period, rate, sum / kNotes * 1000 / rate, worst * 1000 / rate, (2 * period + block) * 1000 / rate);
+  rig.Stop();
 }
 
 TEST(JackOutput, AServerAtAnotherRateGetsTheStreamResampled) {
