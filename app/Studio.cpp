@@ -18,6 +18,7 @@
 #include "app/StatusMessage.h"
 #include "app/StatusMessageDraw.h"
 #include "app/StudioCall.h"
+#include "app/SoundOutput.h"
 #include "app/StudioImportHost.h"
 #include "app/UnsavedSongQuestion.h"
 #include "audio/AudioEngine.h"
@@ -68,7 +69,7 @@ bool AskReplaceWithPopup(void*, CScreenSurface& screen, const char* title, const
 
 // The drum machine's "Set" and the sampler's "Load" choose their WAV here.
 bool ChooseSampleWithDialog(const char* title, const char* extension, char* path, size_t size) {
-  return OpenFileDialog(g_Studio.m_Surface, title, path, size, extension, nullptr);
+  return OpenFileDialog(g_Studio.m_Surface, title, path, size, extension, kSampleFileFilter);
 }
 
 const char* FileName(const char* path) {
@@ -80,7 +81,7 @@ const char* FileName(const char* path) {
 bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   m_Window = window;
   m_Active = false;
-  InitialiseApplication();
+  InitialiseApplication(options.soundOutput);
   m_Surface.OpenDisplay(window);
   if (options.showSplash) ShowSplash(m_Surface);
   LoadResources();
@@ -99,7 +100,7 @@ bool CStudio::OnCreate(CWindow* window, const StudioOptions& options) {
   return true;
 }
 
-void CStudio::InitialiseApplication() {
+void CStudio::InitialiseApplication(int soundOutput) {
   LoadKeyTable(g_KeyTable, 0);
   m_FrameRate.Reset();
   g_StatusMessage.Clear();
@@ -111,7 +112,9 @@ void CStudio::InitialiseApplication() {
   ReadPreferences(CurrentFileLocations().preferences.c_str());
   // Without a device that takes the format the studio runs silently.
   SetWaveOutBufferFrames(static_cast<uint32_t>(g_Settings.m_BufferFrames.load()));
-  g_Engine.Start(g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
+  SetWaveOutAutoConnect(g_Settings.m_JackAutoConnect != 0);
+  const SoundOutput output = SoundOutputFromNumber(soundOutput >= 0 ? soundOutput : g_Settings.m_SoundOutput.load());
+  StartEngineOnSoundOutput(output, g_Settings.m_SampleRate, g_Settings.m_Stereo != 0, kChannelCount);
   if (g_Engine.IsOpen() && !g_Engine.HasSoundDevice()) {
     std::fprintf(stderr, "quavrion: no audio device; playing silently\n");
     ReportStatus("No Audio Device");

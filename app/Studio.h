@@ -57,6 +57,8 @@ struct StudioOptions {
   // SIGINT asks about an unsaved song, as the user's own exit does (someone
   // at the terminal can answer); otherwise it ends the studio as SIGTERM does.
   bool interruptAsks = false;
+  // `--audio`: a SoundOutput's number for this run; -1 takes the preference.
+  int soundOutput = -1;
 };
 
 // The application: owns the window, the screen state and what is drawn each
@@ -175,7 +177,7 @@ protected:
   void ReportStatus(const char* text) override;
 
 private:
-  void InitialiseApplication();
+  void InitialiseApplication(int soundOutput);
   void AllocateTrackStorage();
   void ResetPlayState();
   void LoadScreenBitmaps();

@@ -1,6 +1,7 @@
 #include "audio/RenderAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -11,12 +12,18 @@
 #include "ui/Widget.h"
 
 namespace {
-// The groups are planned anew after the first blocks of play have shown
-// what each strip costs, then now and then; each new plan lets the slowest
-// group catch up first.
-constexpr int64_t kFirstPlanBlocks = 64;
-constexpr int64_t kPlanBlocks = 2048;
 constexpr int64_t kNever = INT64_MAX;
+// A helper that has slept is woken once a chain is this many blocks behind,
+// so that each wake pays for itself.
+constexpr int64_t kBurstBlocks = 8;
+// A thread polls for about a chain's work on a block before it sleeps,
+// within these.
+constexpr int64_t kMinPollNs = 1000;
+constexpr int64_t kMaxPollNs = 100000;
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 }  // namespace
 
 void CRenderAhead::Allocate(unsigned framesPerBlock) {
@@ -36,7 +43,7 @@ void CRenderAhead::Start() {
   m_Ring->Reset(0);
   m_Controlled = 0;
   m_Replan = false;
-  m_PlanAt = 0;
+  m_Trial.Reset();
   m_On = true;
 }
 
@@ -72,94 +79,194 @@ void CRenderAhead::Defer(const BlockCommand& command) {
 
 void CRenderAhead::Take(WaveHeader* header) {
   const int64_t block = m_Ring->Taken();
-  if (!m_Running || m_Replan || block >= m_PlanAt) {
-    StopGroups();
-    StartGroups(block);
+  // The chains are planned anew at the end of every stretch of the trial,
+  // when the strips' costs are known better, and when what they share
+  // changes.
+  const bool stretchEnds = !m_Running || block >= m_StretchEnd;
+  if (stretchEnds || m_Replan) {
+    StopChains();
+    if (stretchEnds) {
+      const CPoolTrial::Stretch stretch = m_Trial.Next(block, NowNs());
+      m_Helpers = stretch.helpers;
+      m_StretchEnd = stretch.end;
+    }
+    StartChains(block);
   }
   // This write plays the block written 31 writes ago, whose slot the next
   // block takes.
   AddUpThrough(block - (CAudioEngine::kBlockCount - 1));
   m_Ring->Publish(header);
+  if (m_ChainWait.Sleeping() && FurthestBehind(0, kBurstBlocks) >= 0) m_ChainWait.Wake();
   m_Engine.Requeue(header);
 }
 
-void CRenderAhead::StartGroups(int64_t first) {
-  for (int j = 0; j < m_Engine.m_ChannelCount; ++j)
-    m_Engine.m_Shares[j] = m_Engine.m_Strips[j].SharesState() || ((m_Controlled >> j) & 1u);
-  // This thread takes the ticks meanwhile: the groups are the helpers'.
-  m_Engine.m_Groups.Plan(m_Engine.m_Shares, m_Engine.m_ChannelCount, m_Engine.m_Workers->Threads() - 1);
-  for (int g = 0; g < m_Engine.m_Groups.Groups(); ++g) m_Progress[g].done.store(first, std::memory_order_relaxed);
-  m_First = first;
+// Every strip that shares state in one chain (they must render one after
+// another in channel order), the others spread over the rest, twice as many
+// chains as threads at most: fewer, longer chains keep more of a block's
+// filters in one batch.
+void CRenderAhead::StartChains(int64_t first) {
+  CAudioEngine& engine = m_Engine;
+  int own = 0;
+  bool shared = false;
+  int64_t work = 0;
+  for (int j = 0; j < engine.m_ChannelCount; ++j) {
+    engine.m_Shares[j] = engine.m_Strips[j].SharesState() || ((m_Controlled >> j) & 1u);
+    shared = shared || engine.m_Shares[j];
+    own += engine.m_Shares[j] ? 0 : 1;
+    work += engine.m_Groups.StripCost(j);
+  }
+  // Alone, this thread renders one chain of every strip, as a mix on one
+  // thread does.
+  const int threads = m_Helpers ? engine.m_Workers->Threads() : 1;
+  const int chains = m_Helpers ? std::clamp(own + (shared ? 1 : 0), 1, std::min(2 * threads, CAheadRing::kMaxStrips)) : 1;
+  engine.m_Groups.Plan(engine.m_Shares, engine.m_ChannelCount, chains);
+  m_ChainCount = engine.m_Groups.Groups();
+  for (int c = 0; c < m_ChainCount; ++c) {
+    m_ChainMask[c] = 0;
+    for (int k = 0; k < engine.m_Groups.Size(c); ++k) m_ChainMask[c] |= 1u << engine.m_Groups.Strips(c)[k];
+    m_Chains[c].next.store(first, std::memory_order_relaxed);
+    m_Chains[c].held.store(false, std::memory_order_relaxed);
+  }
+  m_PollNs = std::clamp(work / m_ChainCount, kMinPollNs, kMaxPollNs);
   m_StopAt.store(kNever, std::memory_order_relaxed);
   m_Replan = false;
-  m_PlanAt = first + (first == 0 ? kFirstPlanBlocks : kPlanBlocks);
   m_Running = true;
-  m_Engine.m_Workers->Post(&RenderJob, this, m_Engine.m_Groups.Groups());
+  m_Posted = m_Helpers && threads > 1;
+  if (m_Posted) engine.m_Workers->Post(&HelpJob, this, std::min(threads - 1, m_ChainCount));
 }
 
-void CRenderAhead::StopGroups() {
+// This thread renders what is left with the helpers.
+void CRenderAhead::StopChains() {
   if (!m_Running) return;
   m_StopAt.store(m_Ring->Taken(), std::memory_order_release);
-  m_Engine.m_Workers->End();
+  m_ChainWait.Wake();
+  for (int chain; (chain = ClaimChain(0)) >= 0;) RenderChainBlock(chain);
+  if (m_Posted) m_Engine.m_Workers->End();
+  m_Posted = false;
   m_Running = false;
 }
 
 int64_t CRenderAhead::Rendered() const {
   if (!m_Running) return m_Ring->Taken();
   int64_t rendered = kNever;
-  for (int g = 0; g < m_Engine.m_Groups.Groups(); ++g)
-    rendered = std::min(rendered, m_Progress[g].done.load(std::memory_order_acquire));
+  for (int c = 0; c < m_ChainCount; ++c)
+    rendered = std::min(rendered, m_Chains[c].next.load(std::memory_order_acquire));
   return rendered;
 }
 
+// While the block waited for is not rendered, this thread renders a chain
+// no other holds, and sleeps only when every chain is held.
 void CRenderAhead::AddUpThrough(int64_t last) {
   while (!m_Ring->Empty() && m_Ring->Oldest() <= last) {
     const int64_t block = m_Ring->Oldest();
-    for (int step = 0; Rendered() <= block; ++step) CMixWorkers::Backoff(step);
+    while (Rendered() <= block) {
+      const int chain = ClaimChain(0);
+      if (chain >= 0) {
+        RenderChainBlock(chain);
+        continue;
+      }
+      if (CWaitPoint::Poll([&] { return Rendered() > block || FurthestBehind(0, 1) >= 0; }, m_PollNs)) continue;
+      // Asleep, it waits for a few blocks, so that each wake pays for itself.
+      const int64_t enough = std::min(block + kBurstBlocks, m_Ring->Taken() - 1);
+      m_MixWaitsFor.store(enough, std::memory_order_relaxed);
+      m_MixWait.Sleep([&] { return Rendered() > enough; });
+    }
     AddUpBlock(block);
     m_Ring->Drop();
   }
 }
 
 void CRenderAhead::Flush() {
-  StopGroups();
+  StopChains();
   AddUpThrough(kNever);
   const int64_t block = m_Ring->Taken();
   for (uint32_t k = 0; k < m_Ring->PendingCount(); ++k) RunCommand(m_Ring->Command(block, k));
   m_Ring->Reset(block);
 }
 
-void CRenderAhead::RenderJob(void* context, int group) { static_cast<CRenderAhead*>(context)->RenderGroup(group); }
+void CRenderAhead::HelpJob(void* context, int helper) { static_cast<CRenderAhead*>(context)->Help(helper); }
 
-// Block after block, as the mixing thread would: the block's commands, the
-// mutes, the strips; then a copy of each strip's block with its gain and pan.
-void CRenderAhead::RenderGroup(int group) {
-  CBorrowedLock borrowed(g_AudioLock);  // the mixing thread holds it until the groups stop
-  const int* strips = m_Engine.m_Groups.Strips(group);
-  const int count = m_Engine.m_Groups.Size(group);
-  uint32_t mask = 0;
-  for (int k = 0; k < count; ++k) mask |= 1u << strips[k];
-  for (int64_t block = m_First;; ++block) {
-    for (int step = 0; m_Ring->Taken() <= block; ++step) {
-      if (m_StopAt.load(std::memory_order_acquire) <= block) return;
-      CMixWorkers::Backoff(step);
+void CRenderAhead::Help(int helper) {
+  CBorrowedLock borrowed(g_AudioLock);  // the mixing thread holds it until the chains stop
+  const int from = (helper + 1) % m_ChainCount;  // the mixing thread starts at chain 0
+  for (;;) {
+    const int chain = ClaimChain(from);
+    if (chain >= 0) {
+      RenderChainBlock(chain);
+      continue;
     }
-    RunCommands(block, mask);
-    const int solo = m_Engine.GetSolo();
-    for (int k = 0; k < count; ++k) m_Engine.m_Flags[strips[k]].muted = m_Engine.MutedInBlock(strips[k], solo);
-    m_Engine.RenderStrips(strips, count, m_Engine.m_Batches[group], true);
-    const int slot = CAheadRing::Slot(block);
-    for (int k = 0; k < count; ++k) {
-      const int j = strips[k];
-      CAheadRing::StripBlocks& kept = m_Ring->Strip(j);
-      kept.produced[slot] = m_Engine.m_Flags[j].produced;
-      if (!m_Engine.m_Flags[j].produced) continue;
-      kept.gain[slot] = m_Engine.m_Strips[j].GetGain();
-      kept.pan[slot] = m_Engine.m_Strips[j].GetPan();
-      std::memcpy(m_Ring->Work(j, block), m_Engine.m_Strips[j].Work(), m_Engine.m_FramesPerBlock * sizeof(int32_t));
-    }
-    m_Progress[group].done.store(block + 1, std::memory_order_release);
+    if (Finished()) return;
+    if (CWaitPoint::Poll([&] { return Finished() || FurthestBehind(from, 1) >= 0; }, m_PollNs)) continue;
+    m_ChainWait.Sleep([&] { return Finished() || FurthestBehind(from, kBurstBlocks) >= 0; });
   }
+}
+
+// Of the chains no thread holds, the one furthest behind that is at least
+// `by` blocks behind the last taken (1 block once the chains stop), the
+// first from `from` among equals; -1 for none.
+int CRenderAhead::FurthestBehind(int from, int64_t by) const {
+  const int64_t stop = m_StopAt.load(std::memory_order_acquire);
+  if (stop != kNever) by = 1;
+  const int64_t limit = std::min(m_Ring->Taken(), stop) - by;
+  int best = -1;
+  int64_t bestNext = limit + 1;
+  for (int k = 0; k < m_ChainCount; ++k) {
+    const int c = (from + k) % m_ChainCount;
+    if (m_Chains[c].held.load(std::memory_order_relaxed)) continue;
+    const int64_t next = m_Chains[c].next.load(std::memory_order_relaxed);
+    if (next < bestNext) {
+      best = c;
+      bestNext = next;
+    }
+  }
+  return best;
+}
+
+int CRenderAhead::ClaimChain(int from) {
+  for (;;) {
+    const int chain = FurthestBehind(from, 1);
+    if (chain < 0) return -1;
+    if (m_Chains[chain].held.exchange(true, std::memory_order_acq_rel)) continue;  // another thread was first
+    const int64_t next = m_Chains[chain].next.load(std::memory_order_relaxed);
+    if (next < std::min(m_Ring->Taken(), m_StopAt.load(std::memory_order_acquire))) return chain;
+    m_Chains[chain].held.store(false, std::memory_order_release);  // rendered meanwhile
+  }
+}
+
+bool CRenderAhead::Finished() const {
+  const int64_t stop = m_StopAt.load(std::memory_order_acquire);
+  if (stop == kNever) return false;
+  for (int c = 0; c < m_ChainCount; ++c)
+    if (!m_Chains[c].held.load(std::memory_order_acquire) && m_Chains[c].next.load(std::memory_order_acquire) < stop)
+      return false;
+  return true;
+}
+
+// As the mixing thread would: the block's commands, the mutes, the strips;
+// then a copy of each strip's block with its gain and pan.
+void CRenderAhead::RenderChainBlock(int chain) {
+  CAudioEngine& engine = m_Engine;
+  const int64_t block = m_Chains[chain].next.load(std::memory_order_relaxed);
+  const int* strips = engine.m_Groups.Strips(chain);
+  const int count = engine.m_Groups.Size(chain);
+  RunCommands(block, m_ChainMask[chain]);
+  const int solo = engine.GetSolo();
+  for (int k = 0; k < count; ++k) engine.m_Flags[strips[k]].muted = engine.MutedInBlock(strips[k], solo);
+  engine.RenderStrips(strips, count, engine.m_Batches[chain], true);
+  const int slot = CAheadRing::Slot(block);
+  for (int k = 0; k < count; ++k) {
+    const int j = strips[k];
+    CAheadRing::StripBlocks& kept = m_Ring->Strip(j);
+    kept.produced[slot] = engine.m_Flags[j].produced;
+    if (!engine.m_Flags[j].produced) continue;
+    kept.gain[slot] = engine.m_Strips[j].GetGain();
+    kept.pan[slot] = engine.m_Strips[j].GetPan();
+    std::memcpy(m_Ring->Work(j, block), engine.m_Strips[j].Work(), engine.m_FramesPerBlock * sizeof(int32_t));
+  }
+  m_Chains[chain].next.store(block + 1, std::memory_order_release);
+  m_Chains[chain].held.store(false, std::memory_order_release);
+  if (m_MixWait.Sleeping() && Rendered() > m_MixWaitsFor.load(std::memory_order_relaxed)) m_MixWait.Wake();
+  if (m_StopAt.load(std::memory_order_relaxed) != kNever) m_ChainWait.Wake();
 }
 
 // As Mix does: the strips in channel order, then the metronome and meters.

@@ -13,6 +13,8 @@ void CSettings::ResetToDefaults() {
   m_MetronomeVolume = 32;
   m_MasterTune = 0.0;
   m_BufferFrames = kDefaultLatencyFrames;
+  m_SoundOutput = 0;
+  m_JackAutoConnect = 1;
 }
 
 int NearestLatencyChoice(int frames) {

@@ -19,6 +19,8 @@ struct CSettings {
   std::atomic<double> m_MasterTune{0.0};   // semitones, -1..+1
   // The latency setting: the device buffer asked for, in frames (one of kLatencyChoices).
   std::atomic<int> m_BufferFrames{kDefaultLatencyFrames};
+  std::atomic<int> m_SoundOutput{0};       // 0 automatic, 1 SDL, 2 JACK
+  std::atomic<int> m_JackAutoConnect{1};   // JACK: our ports to the system's playback ports at start
 
   void ResetToDefaults();
 };

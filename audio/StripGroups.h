@@ -15,6 +15,8 @@ public:
 
   // Smooths in what a strip cost in the last block.
   void Measure(int strip, int64_t nanoseconds);
+  // What a strip cost a block lately, in nanoseconds.
+  int64_t StripCost(int strip) const { return strip >= 0 && strip < kMaxStrips ? m_Cost[strip].ns : 0; }
   // True when the plan should be made again before this block.
   bool Stale(const bool* shares, int strips, int groups) const;
   // Groups the strips [0, strips) into `groups` groups (1..kMaxStrips).

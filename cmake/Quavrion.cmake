@@ -23,6 +23,7 @@ function(quavrion_tests folder)
   if(Q_SERIAL)
     set(serial TRUE)
   endif()
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-tmp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*Test.cpp)
   foreach(test ${tests})
     get_filename_component(base ${test} NAME_WE)
@@ -42,7 +43,10 @@ function(quavrion_tests folder)
     if(base MATCHES "Render|Stem|Bundled|MidiExport|Checksum")
       set(alone FALSE)
     endif()
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${alone})
+    # Each build tree's tests keep their scratch files in a folder of its own, so
+    # two trees tested at the same time never share a fixed file name in /tmp.
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${alone}
+      ENVIRONMENT "TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/")
   endforeach()
 endfunction()
 

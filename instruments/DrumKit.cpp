@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "audio/AudioLock.h"
 #include "instruments/SampleFileDialog.h"
@@ -125,7 +127,9 @@ bool CDrumKit::LoadPadSample(int pad, const char* path) {
   if (pad < 0 || pad >= PAD_COUNT) return false;
   // The file is read and converted before the lock is taken.
   CSample fresh;
-  bool ok = fresh.LoadWavFile(path);
+  std::string why;
+  bool ok = fresh.LoadWavFile(path, &why);
+  if (!ok) std::fprintf(stderr, "Drumkit: Load Error: %s: %s\n", path, why.c_str());
   if (ok) {
     fresh.To16Bit();
     fresh.ToMono();

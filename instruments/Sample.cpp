@@ -1,17 +1,21 @@
 #include "instruments/Sample.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 
 #include "audio/Settings.h"
 #include "instruments/Instrument.h"
 #include "instruments/MsAdpcmDecoder.h"
+#include "instruments/SoundFileImport.h"
 #include "instruments/WavFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileKind.h"
 #include "platform/Resources.h"
+#include "platform/SoundFileReader.h"
 
 namespace {
 
@@ -43,6 +47,27 @@ void FromLittleEndian(int16_t* data, size_t count) {
 
 bool ReadDataChunk(CWavSource& source, WavChunk* data, uint64_t pos) {
   return FindWavChunk(source, &pos, "data", data) && data->size > 0;
+}
+
+std::string WavCodingName(const WavFormat& format) {
+  char name[96];
+  snprintf(name, sizeof name, "WAV format 0x%04X (%s), %u bits, %u channels", format.formatTag,
+           WavFormatTagName(format.formatTag), format.bitsPerSample, format.channels);
+  return name;
+}
+
+// What the first bytes of a file that is not a WAV file say it is.
+std::string ContainerName(CWavSource& source) {
+  uint8_t head[12] = {};
+  if (!source.Read(0, head, sizeof head)) return "a file too short for any sound format";
+  auto starts = [&head](const char* magic, size_t at = 0) { return std::memcmp(head + at, magic, std::strlen(magic)) == 0; };
+  if (starts("FORM") && starts("AIFC", 8)) return "AIFF-C";
+  if (starts("FORM") && starts("AIFF", 8)) return "AIFF";
+  if (starts("RIFF") || starts("RIFX") || starts("RF64")) return "WAV";
+  if (starts("fLaC")) return "FLAC";
+  if (starts("OggS")) return "Ogg";
+  if (starts("ID3") || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)) return "MPEG audio";
+  return "an unknown format";
 }
 
 }  // namespace
@@ -123,18 +148,53 @@ bool CSample::LoadWavData(CWavSource& source, const WavFormat& format, const Wav
   return true;
 }
 
-bool CSample::LoadWavFile(const char* path) {
+bool CSample::LoadWavFile(const char* path, std::string* why) {
   Clear();
+  std::string reason;
+  bool ok = ReadSoundFile(path, &reason);
+  if (!ok) Clear();
+  if (why) *why = reason;
+  return ok;
+}
+
+bool CSample::ReadSoundFile(const char* path, std::string* why) {
+  // Only regular files: a FIFO or a device would block or never end.
   FILE* file = OpenRegularFile(path);
-  if (!file) return false;
+  if (!file) {
+    *why = std::strerror(errno);
+    return false;
+  }
   CWavFileSource source(file);
+  WavFormat stated;
+  const bool isWav = PeekWavFormat(source, &stated);
+  if (isWav && IsOwnWavCoding(stated)) {
+    bool ok = LoadOwnWav(source);
+    fclose(file);
+    if (!ok) *why = std::string("WAV, ") + WavFormatTagName(stated.formatTag) + ": damaged or not playable";
+    return ok;
+  }
+  const std::string container = isWav ? WavCodingName(stated) : ContainerName(source);
+  fclose(file);
+  CSoundFileImport import;
+  if (!import.Read(path, kMaxWavSamples)) {
+    // libsndfile names the formats it opens; for the others, what the file says it is.
+    *why = import.Opened() ? import.Why() : container + ": " + import.Why();
+    return false;
+  }
+  unsigned length = import.Length();
+  bool stereo = import.IsStereo();
+  m_Rate = import.Rate();
+  Adopt(import.Release(), length);
+  m_IsStereo = stereo;
+  return true;
+}
+
+bool CSample::LoadOwnWav(CWavSource& source) {
   uint64_t pos = WAV_FIRST_CHUNK;
   WavChunk chunk, data;
   WavFormat format;
-  bool ok = FindWavChunk(source, &pos, "fmt ", &chunk) && ReadWavFormat(source, chunk, &format) &&
-            ReadDataChunk(source, &data, pos) && LoadWavData(source, format, data, nullptr);
-  fclose(file);
-  return ok;
+  return FindWavChunk(source, &pos, "fmt ", &chunk) && ReadWavFormat(source, chunk, &format) &&
+         ReadDataChunk(source, &data, pos) && LoadWavData(source, format, data, nullptr);
 }
 
 bool CSample::LoadWavImage(const uint8_t* image, size_t size, bool copy) {
@@ -263,8 +323,16 @@ bool CSample::ReadLoopInfo(const char* path, unsigned* start, unsigned* end, int
   if (!file) return false;
   CWavFileSource source(file);
   WavLoopInfo info;
-  bool ok = ReadWavLoopInfo(source, &info);
+  WavFormat stated;
+  const bool isWav = PeekWavFormat(source, &stated);
+  bool ok = isWav && ReadWavLoopInfo(source, &info);
   fclose(file);
+  // Other containers (AIFF markers) are read through libsndfile.
+  if (!isWav) {
+    CSoundFileReader reader;
+    ok = reader.Open(path) && reader.FirstLoop(&info.start, &info.end, &info.unityNote) &&
+         info.end > info.start && info.unityNote >= 0 && info.unityNote <= 127;
+  }
   if (!ok) return false;
   *start = info.start;
   *end = info.end;

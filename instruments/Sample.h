@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Loop modes of a sample.
 constexpr uint8_t LOOP_NONE = 0;   // play once
@@ -42,7 +43,10 @@ public:
 
   // Drops the data (releasing it when owned); the sample is then empty.
   void Clear();
-  bool LoadWavFile(const char* path);
+  // Any sound file: the program's own reader takes 8 and 16-bit PCM WAV and
+  // MS ADPCM, libsndfile the rest (see CSoundFileImport). On failure `why`,
+  // when given, names the file's format and the reason.
+  bool LoadWavFile(const char* path, std::string* why = nullptr);
   // A WAV image in memory, mono only. The data is used in place unless
   // `copy` is set (or it must be decoded or realigned); the image must then
   // outlive the sample.
@@ -64,8 +68,8 @@ public:
   // Exchanges every field with `other`; cheap enough to run under the lock.
   void Swap(CSample& other);
 
-  // The sampler chunk of a WAV file, read on its own; touches no sample.
-  // `end` is exclusive.
+  // The sampler chunk of a WAV file (or the loop of an AIFF file's markers),
+  // read on its own; touches no sample. `end` is exclusive.
   static bool ReadLoopInfo(const char* path, unsigned* start, unsigned* end, int* unityNote);
 
   // The sample record of patch and song files.
@@ -88,6 +92,8 @@ public:
 private:
   // Takes over a block of `length` samples as this sample's owned data.
   void Adopt(int16_t* data, unsigned length);
+  bool ReadSoundFile(const char* path, std::string* why);
+  bool LoadOwnWav(class CWavSource& source);
   // Reads the "data" chunk in the layout of `format`; `inPlace` is the
   // chunk's bytes when they may be used without a copy.
   bool LoadWavData(class CWavSource& source, const struct WavFormat& format,

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+const char kSampleFileFilter[] =
+    "Sound Files (wav aiff flac ogg mp3)\0"
+    "*.wav;*.wave;*.aif;*.aiff;*.aifc;*.flac;*.ogg;*.oga;*.opus;*.mp3\0";
+
 namespace {
 std::atomic<SampleFileChooser> g_Chooser{nullptr};
 }

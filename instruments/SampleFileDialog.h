@@ -6,6 +6,10 @@
 // tests) a chooser set by the caller supplies the path.
 using SampleFileChooser = bool (*)(const char* title, const char* extension, char* path, size_t size);
 
+// The file dialog's filter ("%s%c%s%c" pairs) of every sound file the
+// instruments load.
+extern const char kSampleFileFilter[];
+
 void SetSampleFileChooser(SampleFileChooser chooser);
 // False when no chooser is installed or the user cancelled.
 bool ChooseSampleFile(const char* title, const char* extension, char* path, size_t size);

@@ -1,9 +1,12 @@
 #include "instruments/Sampler.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "audio/AudioLock.h"
+#include "instruments/InstrumentStatus.h"
 #include "instruments/RealFft.h"
 #include "instruments/SampleFileDialog.h"
 #include "instruments/SourceExchange.h"
@@ -52,10 +55,10 @@ CSampler::~CSampler() {
 
 // ---------------------------------------------------------------- sample
 
-bool CSampler::LoadSample(const char* path, bool useLoopChunk) {
+bool CSampler::LoadSample(const char* path, bool useLoopChunk, std::string* why) {
   if (!path) return false;
   CSample fresh;  // read and converted without the lock
-  if (!fresh.LoadWavFile(path)) return false;
+  if (!fresh.LoadWavFile(path, why)) return false;
   fresh.To16Bit();
   fresh.ToMono();
   if (!fresh.HasData() || fresh.m_Is8Bit || fresh.m_IsStereo) return false;
@@ -204,7 +207,11 @@ void CSampler::ChooseAndLoad() {
   if (m_ChoosingFile) return;
   m_ChoosingFile = true;
   char path[1024];
-  if (ChooseSampleFile("Load Sample", ".wav", path, sizeof path)) LoadSample(path, true);
+  std::string why;
+  if (ChooseSampleFile("Load Sample", ".wav", path, sizeof path) && !LoadSample(path, true, &why)) {
+    std::fprintf(stderr, "Load Error: %s: %s\n", path, why.c_str());
+    ShowInstrumentStatus("Load Error");
+  }
   SetParam(ID_LOAD, 0.0);
   m_ChoosingFile = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "instruments/PolySynth.h"
 #include "instruments/Sample.h"
@@ -35,11 +36,11 @@ public:
   bool Load(FILE* file) override;
   bool Save(FILE* file) override;
 
-  // A WAV file as OSC1's sample, looped over its whole length when "Loop" is
-  // on. With `useLoopChunk` the file's sampler chunk also gives the root note
-  // and the loop points. A file that cannot be read fails and keeps the
-  // current sample.
-  bool LoadSample(const char* path, bool useLoopChunk = false);
+  // A sound file as OSC1's sample, looped over its whole length when "Loop"
+  // is on. With `useLoopChunk` the file's loop (WAV sampler chunk, AIFF
+  // markers) also gives the root note and the loop points. A file that cannot
+  // be read fails, says why in `why` and keeps the current sample.
+  bool LoadSample(const char* path, bool useLoopChunk = false, std::string* why = nullptr);
   // Loop mode from the "Loop" button (2 on, 0 off), over the whole sample.
   void ApplyLoopButton();
   // Moves the selected loop point to `fraction` (0..1) of the sample.

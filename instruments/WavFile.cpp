@@ -100,6 +100,54 @@ bool ReadWavFormat(CWavSource& source, const WavChunk& chunk, WavFormat* format)
   }
 }
 
+bool PeekWavFormat(CWavSource& source, WavFormat* format) {
+  uint64_t pos = WAV_FIRST_CHUNK;
+  WavChunk chunk;
+  uint8_t body[FORMAT_BASE_SIZE];
+  if (!FindWavChunk(source, &pos, "fmt ", &chunk) || chunk.size < sizeof body) return false;
+  if (!source.Read(chunk.body, body, sizeof body)) return false;
+  *format = WavFormat();
+  format->formatTag = GetU16(body);
+  format->channels = GetU16(body + 2);
+  format->sampleRate = GetU32(body + 4);
+  format->bitsPerSample = GetU16(body + 14);
+  return true;
+}
+
+bool IsOwnWavCoding(const WavFormat& format) {
+  if (format.formatTag == WAVE_FORMAT_MS_ADPCM) return true;
+  if (format.formatTag != WAVE_FORMAT_PCM) return false;
+  switch (format.bitsPerSample) {
+    case 8:
+    case 16:
+      return format.channels <= WAV_MAX_CHANNELS;
+    case 24:
+    case 32:
+      return false;
+    default:
+      return true;  // no such PCM: the own reader refuses it
+  }
+}
+
+const char* WavFormatTagName(uint16_t tag) {
+  struct Name {
+    uint16_t tag;
+    const char* name;
+  };
+  static const Name kNames[] = {
+      {0x0001, "PCM"},          {0x0002, "MS ADPCM"},     {0x0003, "IEEE float"},
+      {0x0006, "A-law"},        {0x0007, "mu-law"},       {0x0011, "IMA ADPCM"},
+      {0x0022, "TrueSpeech"},   {0x0031, "GSM 6.10"},     {0x0040, "G.721 ADPCM"},
+      {0x0050, "MPEG"},         {0x0055, "MPEG Layer 3"}, {0x0092, "Dolby AC3 S/PDIF"},
+      {0x0160, "Windows Media Audio"}, {0x0161, "Windows Media Audio"}, {0x0162, "Windows Media Audio Pro"},
+      {0x00FF, "AAC"},          {0x1610, "AAC"},          {0x2000, "Dolby AC3"},
+      {0x2001, "DTS"},          {0xF1AC, "FLAC"},         {WAVE_FORMAT_EXTENSIBLE, "extensible"},
+  };
+  for (const Name& n : kNames)
+    if (n.tag == tag) return n.name;
+  return "unknown";
+}
+
 bool ReadWavLoopInfo(CWavSource& source, WavLoopInfo* info) {
   uint64_t pos = WAV_FIRST_CHUNK;
   WavChunk chunk;

@@ -10,6 +10,7 @@
 
 constexpr uint16_t WAVE_FORMAT_PCM = 1;
 constexpr uint16_t WAVE_FORMAT_MS_ADPCM = 2;
+constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 constexpr int MS_ADPCM_COEF_COUNT = 7;
 // The RIFF header ("RIFF", size, "WAVE") before the first chunk.
 constexpr uint64_t WAV_FIRST_CHUNK = 12;
@@ -82,6 +83,16 @@ bool FindWavChunk(CWavSource& source, uint64_t* pos, const char* name, WavChunk*
 // bits other than 4, 8 and 16, 4 bits in anything but MS ADPCM, and an
 // ADPCM extension that is cut short or has other than 7 coefficient pairs.
 bool ReadWavFormat(CWavSource& source, const WavChunk& chunk, WavFormat* format);
+
+// The format fields as the file states them, unchecked; false without a
+// whole format chunk.
+bool PeekWavFormat(CWavSource& source, WavFormat* format);
+// True for the codings the program's own reader takes: 8 and 16-bit PCM in
+// one or two channels and MS ADPCM (and PCM of bit depths that do not exist,
+// which it refuses). Every other coding goes to libsndfile.
+bool IsOwnWavCoding(const WavFormat& format);
+// "MPEG Layer 3" for the tag 0x0055; "unknown" for a tag not in the list.
+const char* WavFormatTagName(uint16_t tag);
 
 struct WavLoopInfo {
   uint32_t start = 0;

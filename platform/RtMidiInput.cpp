@@ -11,8 +11,9 @@
 #include <vector>
 
 #ifdef QUAVRION_HAVE_RTMIDI
-#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
+
+#include "platform/JackServer.h"
 #endif
 
 namespace {
@@ -48,9 +49,8 @@ std::unique_ptr<CMidiInput> CreateRtMidiInput(MidiSystem) { return nullptr; }
 
 namespace {
 constexpr auto kScanInterval = std::chrono::seconds(1);  // how soon a plugged-in keyboard plays
-const char* const kClientName = "Quavrion";
-
-void Quiet(const char*) {}
+// On JACK the sound output is the client "Quavrion"; the input is a client of its own.
+const char* ClientNameOf(MidiSystem system) { return system == MidiSystem::Alsa ? "Quavrion" : "Quavrion MIDI"; }
 // RtMidi reports here instead of on stderr; user data: a flag that the
 // operation in progress failed (warnings leave it alone).
 void NoteError(RtMidiError::Type type, const std::string&, void* failed) {
@@ -58,17 +58,6 @@ void NoteError(RtMidiError::Type type, const std::string&, void* failed) {
 }
 
 RtMidi::Api ApiOf(MidiSystem system) { return system == MidiSystem::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK; }
-
-bool JackServerRunning() {
-  // JACK's library prints several lines when no server answers; the studio says one.
-  jack_set_error_function(&Quiet);
-  jack_set_info_function(&Quiet);
-  jack_status_t status;
-  jack_client_t* client = jack_client_open("Quavrion-probe", JackNoStartServer, &status);
-  if (!client) return false;
-  jack_client_close(client);
-  return true;
-}
 
 class CRtMidiInput : public CMidiInput {
 public:
@@ -120,7 +109,7 @@ private:
     m_Slots[index] = {this, index};
     m_Failed[index] = false;
     try {
-      std::unique_ptr<RtMidiIn> in(new RtMidiIn(ApiOf(m_System), kClientName));
+      std::unique_ptr<RtMidiIn> in(new RtMidiIn(ApiOf(m_System), ClientNameOf(m_System)));
       in->setErrorCallback(&NoteError, &m_Failed[index]);
       in->ignoreTypes(true, true, true);  // system exclusive, clock and active sensing play nothing
       in->setCallback(&Deliver, &m_Slots[index]);
@@ -136,7 +125,7 @@ private:
   void Watch() {
     std::unique_ptr<RtMidiIn> scanner;
     try {
-      scanner.reset(new RtMidiIn(ApiOf(m_System), kClientName));
+      scanner.reset(new RtMidiIn(ApiOf(m_System), ClientNameOf(m_System)));
       scanner->setErrorCallback(&NoteError, nullptr);
     } catch (const RtMidiError&) {
       return;
@@ -210,7 +199,7 @@ private:
 
 bool MidiSystemAvailable(MidiSystem system) {
   if (system == MidiSystem::Alsa) return access("/dev/snd/seq", R_OK | W_OK) == 0;
-  return JackServerRunning();
+  return JackServerAnswers();
 }
 
 std::unique_ptr<CMidiInput> CreateRtMidiInput(MidiSystem system) { return std::make_unique<CRtMidiInput>(system); }

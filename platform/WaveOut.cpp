@@ -4,6 +4,9 @@
 #include <atomic>
 
 #include "platform/WaveOutNull.h"
+#ifdef QUAVRION_HAVE_JACK
+#include "platform/WaveOutJack.h"
+#endif
 #include "platform/WaveOutSdl.h"
 
 namespace {
@@ -12,6 +15,7 @@ std::atomic<uint32_t> g_Volume{WAVE_VOLUME_FULL};
 std::atomic<WaveOutSink> g_Sink{nullptr};
 std::atomic<void*> g_SinkContext{nullptr};
 std::atomic<uint32_t> g_BufferFrames{kDefaultBufferFrames};
+std::atomic<bool> g_AutoConnect{true};
 
 constexpr uint32_t kMinRate = 8000;
 constexpr uint32_t kMaxRate = 192000;
@@ -35,7 +39,14 @@ void SetWaveOutBufferFrames(uint32_t frames) {
 
 uint32_t WaveOutBufferFrames() { return g_BufferFrames.load(std::memory_order_relaxed); }
 
-bool WaveOutNeedsSettling() { return g_Backend.load() == WaveOutBackend::Sdl; }
+bool WaveOutNeedsSettling() {
+  const WaveOutBackend backend = g_Backend.load();
+  return backend == WaveOutBackend::Sdl || backend == WaveOutBackend::Jack;
+}
+
+void SetWaveOutAutoConnect(bool on) { g_AutoConnect.store(on); }
+
+bool WaveOutAutoConnect() { return g_AutoConnect.load(); }
 
 int WaveOutDeviceCount() {
   switch (g_Backend.load()) {
@@ -43,6 +54,10 @@ int WaveOutDeviceCount() {
       return 0;
     case WaveOutBackend::Sdl:
       return CWaveOutSdl::DeviceCount();
+#ifndef QUAVRION_HAVE_JACK
+    case WaveOutBackend::Jack:
+      return 0;
+#endif
     default:
       return 1;
   }
@@ -58,6 +73,10 @@ CWaveOut* WaveOutOpen(int index, const WaveFormat& format, ThreadId notifyThread
                               g_SinkContext.load());
     case WaveOutBackend::Sdl:
       return CWaveOutSdl::Open(index, format, notifyThread);
+#ifdef QUAVRION_HAVE_JACK
+    case WaveOutBackend::Jack:
+      return CWaveOutJack::Open(format, notifyThread);
+#endif
     default:
       return nullptr;
   }

@@ -74,6 +74,7 @@ enum class WaveOutBackend {
   NullRealTime,  // consumes blocks at the pace real playback would
   NullVirtual,   // consumes blocks as fast as they come, on the virtual clock
   Sdl,           // the system's sound output
+  Jack,          // a running JACK server
 };
 
 void SelectWaveOutBackend(WaveOutBackend backend);
@@ -92,6 +93,11 @@ constexpr uint32_t kMinBufferFrames = 32;
 constexpr uint32_t kMaxBufferFrames = 8192;
 void SetWaveOutBufferFrames(uint32_t frames);
 uint32_t WaveOutBufferFrames();
+
+// Whether the JACK output connects its ports to the system's playback ports
+// when it opens (the default) or leaves the connections to the user.
+void SetWaveOutAutoConnect(bool on);
+bool WaveOutAutoConnect();
 
 // Number of output devices of the selected backend.
 int WaveOutDeviceCount();

@@ -8,8 +8,9 @@
 
 namespace {
 
-volatile int64_t g_Sink;
-void Use(int64_t v) { g_Sink = g_Sink + v; }
+// Unsigned, so that a long campaign's sum wraps instead of overflowing.
+volatile uint64_t g_Sink;
+void Use(int64_t v) { g_Sink = g_Sink + static_cast<uint64_t>(v); }
 
 int Bytes(void*, int32_t time, int length, const uint8_t* bytes) {
   for (int i = 0; i < length; ++i) Use(bytes[i]);

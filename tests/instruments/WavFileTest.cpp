@@ -64,12 +64,8 @@ TEST(WavFile, RefusedFilesLeaveTheSampleEmpty) {
     std::vector<uint8_t> file;
   };
   Case cases[] = {
-      {"24 bits", WavBuilder().Fmt(1, 1, 22050, 3, 24).Chunk("data", data).Bytes()},
       {"4 bits not ADPCM", WavBuilder().Fmt(1, 1, 22050, 256, 4).Chunk("data", data).Bytes()},
       {"no channels", WavBuilder().Fmt(1, 0, 22050, 2, 16).Chunk("data", data).Bytes()},
-      // The mix-down averages pairs: more channels would blend frames together.
-      {"three channels", WavBuilder().Pcm(3, 22050, 16).Chunk("data", data).Bytes()},
-      {"six channels, 8 bits", WavBuilder().Pcm(6, 22050, 8).Chunk("data", data).Bytes()},
       {"rate 0", WavBuilder().Fmt(1, 1, 0, 2, 16).Chunk("data", data).Bytes()},
       {"block align 0", WavBuilder().Fmt(1, 1, 22050, 0, 16).Chunk("data", data).Bytes()},
       {"format cut short", WavBuilder().Chunk("fmt ", fmtShort).Chunk("data", data).Bytes()},

@@ -20,7 +20,7 @@ TEST(RtMidiInput, ConnectsToHardwareSourcesOnly) {
       {MidiSystem::Jack, "system:midi_capture_1", true},
       {MidiSystem::Jack, "a2j:Keystation [20] (capture): Keystation MIDI 1", true},
       {MidiSystem::Jack, "QuavrionTest:out", false},
-      {MidiSystem::Jack, "Quavrion:Quavrion", false},
+      {MidiSystem::Jack, "Quavrion MIDI:Quavrion", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsHardwareMidiSource(c.system, c.name), c.hardware) << c.name;
 }

@@ -25,6 +25,9 @@ for exe in "$studio" "$render" "$midi"; do
   [ "$rc" -eq 2 ] || fail "$name --no-such-option exits $rc, not 2"
 done
 
+env -u DISPLAY -u WAYLAND_DISPLAY "$studio" --audio pulse >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 2 ] || fail "quavrion --audio pulse exits $rc, not 2"
+
 "$render" --seconds 2 "$song" "$work/file.wav" || fail "render to a file"
 mkdir "$work/tmp"
 TMPDIR="$work/tmp" "$render" --seconds 2 "$song" - >"$work/piped.wav" || fail "render to stdout"

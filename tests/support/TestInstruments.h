@@ -40,6 +40,26 @@ public:
   double m_Phase = 0.0;
 };
 
+// A fixed value from the first sample after a note-on to the note-off: a
+// note's onset and end to the sample, with no attack or release.
+class CGateInstrument : public CInstrument {
+public:
+  explicit CGateInstrument(int32_t value) : m_Value(value) {}
+  int NoteOn(int note, int) override {
+    m_On.store(true);
+    return note;
+  }
+  void NoteOff(int, const EventRecord*) override { m_On.store(false); }
+  void AllNotesOff(int) override { m_On.store(false); }
+  bool Render(int32_t* buffer, unsigned count) override {
+    const int32_t value = m_On.load() ? m_Value : 0;
+    for (unsigned i = 0; i < count; ++i) buffer[i] = value;
+    return true;
+  }
+  int32_t m_Value;
+  std::atomic<bool> m_On{false};
+};
+
 // Wet signal = a fixed value; counts the blocks it was asked to process.
 class CFixedWetEffect : public CEffect {
 public:

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,59 @@ std::string WriteTemporary(const Bytes& bytes) {
   return path;
 }
 
+// A Standard MIDI File's tracks as the bytes a MIDI cable would carry:
+// the channel messages with the file's running status kept, system
+// exclusive messages whole, meta events and delta times left out; a clock
+// byte (0xF8) between messages every `clockEvery` of them (0: none).
+Bytes WireBytes(const Bytes& file, int clockEvery) {
+  Bytes out;
+  size_t at = 14;  // after the header chunk
+  auto varLength = [&](size_t& p) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4 && p < file.size(); ++i) {
+      const uint8_t byte = file[p++];
+      value = (value << 7) | (byte & 0x7F);
+      if (!(byte & 0x80)) break;
+    }
+    return value;
+  };
+  int messages = 0;
+  while (at + 8 <= file.size()) {
+    const size_t end = std::min(file.size(), at + 8 + ((size_t{file[at + 4]} << 24) | (size_t{file[at + 5]} << 16) |
+                                                        (size_t{file[at + 6]} << 8) | file[at + 7]));
+    const bool track = std::equal(file.begin() + at, file.begin() + at + 4, "MTrk");
+    size_t p = at + 8;
+    uint8_t running = 0;
+    while (track && p < end) {
+      varLength(p);
+      if (p >= end) break;
+      uint8_t status = file[p];
+      if (status == 0xFF) {
+        p += 2;
+        p += varLength(p);
+        continue;
+      }
+      if (status == 0xF0 || status == 0xF7) {
+        ++p;
+        const uint32_t length = varLength(p);
+        if (status == 0xF0) out.push_back(0xF0);
+        for (uint32_t i = 0; i < length && p < end; ++i) out.push_back(file[p++]);
+        continue;
+      }
+      if (status & 0x80) {
+        if (status != running) out.push_back(status);
+        running = status;
+        ++p;
+      }
+      const int data = (running & 0xE0) == 0xC0 ? 1 : 2;
+      for (int i = 0; i < data && p < end; ++i) out.push_back(file[p++]);
+      if (clockEvery && ++messages % clockEvery == 0) out.push_back(0xF8);
+    }
+    at = end;
+  }
+  return out;
+}
+
 void ProjectFiles() {
   for (const char* bmp : {"FLAGS", "HKNOB", "SMALLVU", "VKNOB", "CHECKBOX", "SLIDER2"})
     SeedFile("BitmapFuzz", std::string("resources/BITMAP/") + bmp + ".bmp");
@@ -130,12 +184,35 @@ void ProjectFiles() {
     SeedFile("LoopInfoFuzz", wav);
     SeedFile("SampleLoadFuzz", wav, {0});
   }
+  // The formats libsndfile reads, with their loops and damaged headers.
+  for (const char* sound : {"pcm24.wav", "float32.wav", "a-law.wav", "ima-adpcm.wav", "six.wav", "loop24.wav",
+                            "aiff24.aiff", "loop.aiff", "stereo16.flac", "vorbis.ogg", "truncated.flac",
+                            "forged.wav", "forged.flac"}) {
+    const std::string path = std::string("tests/fixtures/sound/") + sound;
+    SeedFile("WavFileFuzz", path);
+    SeedFile("LoopInfoFuzz", path);
+  }
   SeedFile("WavImageFuzz", "resources/WAVE/METRONOME.wav");
   SeedFile("WavImageFuzz", "tests/fixtures/wav/adpcm_mono.wav");
   for (const char* poly : {"bass", "bell", "brass", "lead"})
     SeedFile("SynthPatchFuzz", std::string("patches/") + poly + ".poly");
   for (const char* pad : {"warm", "glass"}) SeedFile("PadSynthBodyFuzz", std::string("patches/") + pad + ".pad");
-  for (const char* target : {"SongFileFuzz", "SongPlayFuzz"}) SeedFile(target, "songs/jingle.song");
+  for (const char* target : {"SongFileFuzz", "SongPlayFuzz"}) {
+    SeedFile(target, "songs/jingle.song");
+    // The songs with a drum kit are far over the targets' input limit.
+    for (const char* song : {"loud", "synth"})
+      SeedFile(target, std::string("tests/fixtures/render/") + song + ".song");
+  }
+  // Live MIDI: the first byte sets the mode (0x80: per channel) and the
+  // current channel; the fixtures' notes, pedals, programs and bends follow
+  // as a keyboard would send them.
+  for (const char* mid : {"by_channel", "sustain", "drums", "chord", "programs_a", "mix"}) {
+    const Bytes wire = WireBytes(ReadFile(g_Root + "/tests/fixtures/midi/" + mid + ".mid"), 0);
+    Seed("LiveMidiFuzz", mid, {0x00}, wire);
+    Seed("LiveMidiFuzz", std::string(mid) + "-per-channel", {0x83}, wire);
+  }
+  Seed("LiveMidiFuzz", "sustain-with-clock", {0x00},
+       WireBytes(ReadFile(g_Root + "/tests/fixtures/midi/sustain.mid"), 3));
   // The render command line: options, then the input file's bytes (see its target).
   const Bytes jingle = ReadFile(g_Root + "/songs/jingle.song");
   const std::string lines[] = {"--seconds\n0.5\n", "--mono\n--rate\n22050\n--seconds\n1\n", "--by-channel\n"};
@@ -181,6 +258,15 @@ void SavedBodies() {
   kit.SetSampleRate(44100);
   for (int pad = 0; pad < CDrumKit::PAD_COUNT; pad += 3) g_Ok = kit.LoadPadSample(pad, wav.c_str()) && g_Ok;
   Seed("DrumKitBodyFuzz", "small.drumkit", {}, Saved([&](FILE* f) { return kit.Save(f); }));
+  for (int pad = 0; pad < CDrumKit::PAD_COUNT; ++pad)
+    g_Ok = kit.LoadPadSample(pad, (pad % 2 ? looped : wav).c_str()) && g_Ok;
+  Bytes full = Saved([&](FILE* f) { return kit.Save(f); });
+  // The body ends in each pad's volume and pitch: every pad its own.
+  for (int pad = 0; pad < CDrumKit::PAD_COUNT && full.size() >= 2 * CDrumKit::PAD_COUNT; ++pad) {
+    full[full.size() - 2 * CDrumKit::PAD_COUNT + 2 * pad] = static_cast<uint8_t>(64 - pad);
+    full[full.size() - 2 * CDrumKit::PAD_COUNT + 2 * pad + 1] = static_cast<uint8_t>(pad * 4 - 24);
+  }
+  Seed("DrumKitBodyFuzz", "full.drumkit", {}, full);
 
   CSampler sampler;
   sampler.SetSampleRate(44100);
