@@ -489,7 +489,20 @@ bool CAudioEngine::GetMute(int channel) {
   return strip && strip->GetMute();
 }
 
-void CAudioEngine::MetronomeClick(bool accent) {
+unsigned CAudioEngine::BeatFrameInBlock(int leadMs) const {
+  if (leadMs < 0 || m_PlaysAtOnce || m_FramesPerBlock == 0) return 0;
+  // The clock's time of the block is its last millisecond (CAudioClock::NowMs).
+  const uint64_t rate = static_cast<uint64_t>(m_SampleRate);
+  const uint64_t end = MixedFrames() + m_FramesPerBlock;
+  const uint64_t nowMs = (end * 1000 - 1) / rate;
+  if (static_cast<uint64_t>(leadMs) > nowMs) return 0;
+  const uint64_t beatFrame = ((nowMs - static_cast<uint64_t>(leadMs)) * rate + 999) / 1000;
+  const uint64_t start = end - m_FramesPerBlock;
+  if (beatFrame <= start) return 0;
+  return static_cast<unsigned>(std::min<uint64_t>(beatFrame - start, m_FramesPerBlock - 1));
+}
+
+void CAudioEngine::MetronomeClick(bool accent, int leadMs) {
   if (!IsMetronomeOn()) return;
   if (m_Ahead.IsOn()) {
     BlockCommand click;
@@ -499,7 +512,7 @@ void CAudioEngine::MetronomeClick(bool accent) {
     return Defer(click);
   }
   CLockHolder lock;  // the click state is also read by the mix
-  m_Metronome.Trigger(accent);
+  m_Metronome.Trigger(accent, BeatFrameInBlock(leadMs));
 }
 
 void CAudioEngine::NotifyEffects(int value) {

@@ -106,7 +106,10 @@ public:
   void SetStemChannel(int channel) { m_StemChannel.store(channel, std::memory_order_relaxed); }
   int GetStemChannel() const { return m_StemChannel.load(std::memory_order_relaxed); }
   bool IsMetronomeOn() const { return m_MetronomeOn.load(std::memory_order_relaxed); }
-  void MetronomeClick(bool accent);
+  // On a device that plays in real time, a click for a beat `leadMs` before
+  // the end of the block about to be mixed starts on the beat's own frame;
+  // otherwise (renders, or a lead below 0) at the block's start.
+  void MetronomeClick(bool accent, int leadMs = -1);
   // Every insert effect receives HandleEvent with id 255 and the value in
   // the widget's flag word (the bar length in ticks).
   void NotifyEffects(int value);
@@ -188,6 +191,9 @@ private:
   bool OpenStream();
   void CloseStream(uint32_t drainMs);
   static int QueueDepthFor(uint32_t periodFrames, uint32_t framesPerBlock);
+  // Frames into the block about to be mixed at which a beat `leadMs` before
+  // its end falls.
+  unsigned BeatFrameInBlock(int leadMs) const;
   // Undoes what Start made before the device opened.
   void ReleaseStartResources();
   void EndThread();

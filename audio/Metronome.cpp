@@ -21,7 +21,7 @@ bool CMetronome::SetSampleRate(int rate) {
   return true;
 }
 
-void CMetronome::Trigger(bool accent) {
+void CMetronome::Trigger(bool accent, unsigned delayFrames) {
   // A click is never restarted while it sounds.
   if (!m_Click.HasData() || m_Click.m_Is8Bit || m_Playing || m_SampleRate <= 0) return;
   int volume = std::clamp(g_Settings.m_MetronomeVolume.load(std::memory_order_relaxed), 0, MAX_VOLUME);
@@ -29,6 +29,7 @@ void CMetronome::Trigger(bool accent) {
   m_Level = static_cast<int8_t>(((accent ? ACCENT_LEVEL : BEAT_LEVEL) * volume) >> 6);
   m_End = int64_t(m_Click.m_Length) * FIXED_ONE;
   m_Pos = 0;
+  m_Delay = delayFrames;
   m_Step = std::max<int64_t>(1, int64_t(unsigned(m_Click.m_Rate) * unsigned(FIXED_ONE)) / m_SampleRate);
   m_Playing = true;
 }
@@ -36,7 +37,9 @@ void CMetronome::Trigger(bool accent) {
 bool CMetronome::Mix(int16_t* block, unsigned frames, bool stereo) {
   if (!m_Playing) return false;
   const unsigned channels = stereo ? 2 : 1;
-  for (unsigned f = 0; f < frames; ++f) {
+  const unsigned delay = std::min(m_Delay, frames);
+  m_Delay -= delay;
+  for (unsigned f = delay; f < frames; ++f) {
     int v = (m_ClickData[m_Pos >> 8] * m_Level) >> 6;
     m_Pos += m_Step;
     if (m_Pos >= m_End) {  // this frame adds nothing

@@ -15,6 +15,8 @@ CEffect* CEngineTargets::GetEffect(int channel, int slot) {
 
 void CEngineTargets::MetronomeClick(bool accent) { m_Engine.MetronomeClick(accent); }
 
+void CEngineTargets::MetronomeClickAt(bool accent, int leadMs) { m_Engine.MetronomeClick(accent, leadMs); }
+
 void CEngineTargets::NotifyEffects(int barTicks) { m_Engine.NotifyEffects(barTicks); }
 
 void CEngineTargets::ReleaseAllNotes() {

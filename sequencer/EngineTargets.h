@@ -16,6 +16,7 @@ public:
   CPageOwner* GetStrip(int channel) override;
   CEffect* GetEffect(int channel, int slot) override;
   void MetronomeClick(bool accent) override;
+  void MetronomeClickAt(bool accent, int leadMs) override;
   void NotifyEffects(int barTicks) override;
   // Every channel's instrument releases its sounding notes.
   void ReleaseAllNotes() override;

@@ -85,14 +85,14 @@ void CSequencer::HandleTickCode(int code, CSequencerTargets* targets) {
     case TICK_NEW_BEAT:
       if (targets) {
         CLockGuard lock(g_AudioLock);
-        targets->MetronomeClick(false);
+        targets->MetronomeClickAt(false, m_Transport.BeatLeadMs());
       }
       break;
     case TICK_NEW_BAR:
       if (targets) {
         CLockGuard lock(g_AudioLock);
         targets->NotifyEffects(m_Transport.BarTicks());
-        targets->MetronomeClick(true);
+        targets->MetronomeClickAt(true, m_Transport.BeatLeadMs());
       }
       break;
     default: break;

@@ -16,6 +16,12 @@ public:
   virtual CPageOwner* GetStrip(int channel) = 0;
   virtual CEffect* GetEffect(int channel, int slot) = 0;
   virtual void MetronomeClick(bool accent) = 0;
+  // The same for a beat that fell `leadMs` before the end of the block
+  // about to be mixed, for a target that places the click on its frame.
+  virtual void MetronomeClickAt(bool accent, int leadMs) {
+    (void)leadMs;
+    MetronomeClick(accent);
+  }
   virtual void NotifyEffects(int barTicks) = 0;
   virtual void ReleaseAllNotes() = 0;
 

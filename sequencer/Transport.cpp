@@ -301,9 +301,11 @@ int CTransport::Tick() {
         Locate(m_LoopStart);
         return TICK_LOOP_JUMP;
       }
-      int beat = position / (ticksPerStep * m_StepsPerBeat);
+      const int beatTicks = ticksPerStep * m_StepsPerBeat;
+      int beat = position / beatTicks;
       if (beat != m_LastBeat) {
         m_LastBeat = beat;
+        m_BeatLead = position - beat * beatTicks;
         return beat % m_BeatsPerBar == 0 ? TICK_NEW_BAR : TICK_NEW_BEAT;
       }
       break;

@@ -89,6 +89,10 @@ public:
   // Advances the clock; one of the TICK_* codes.
   int Tick();
 
+  // Mixing thread, after a tick that reported a new beat or bar: how many
+  // ticks the position is past the beat's own time.
+  int BeatLeadMs() const { return m_BeatLead; }
+
   // How far what is heard lags behind the position being mixed, in ticks
   // (the output latency); the playhead and the position text show what is heard.
   void SetHeardDelay(int ticks) { m_HeardDelay = ticks < 0 ? 0 : ticks; }
@@ -172,6 +176,7 @@ private:
   void BeginHeardStretch(int ticks, bool looped);
 
   RelaxedAtomic<int> m_HeardDelay{0};
+  RelaxedAtomic<int> m_BeatLead{0};
   RelaxedAtomic<int> m_StretchStart{0};
   RelaxedAtomic<bool> m_Looped{false};
   RelaxedAtomic<int> m_ScrubStamp{0};  // tick count of the last scrub step, shared by both directions

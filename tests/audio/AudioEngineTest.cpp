@@ -376,3 +376,61 @@ TEST(AudioEngineSdlTest, KeepsBlocksFlowingThroughSdl) {
   SelectWaveOutBackend(WaveOutBackend::NullRealTime);
 }
 }  // namespace
+
+namespace {
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return condition();
+}
+}  // namespace
+
+// A device that plays in real time gets one period and one block queued;
+// a new latency applies while the engine runs, keeping its strips and a
+// clock that never goes back; renders keep the whole ring.
+TEST_F(AudioEngineTest, TheQueueFollowsTheDeviceBufferAndChangesWhileRunning) {
+  struct Case {
+    uint32_t bufferFrames;
+    int queued;
+  };
+  for (const Case c : {Case{64, 2}, Case{256, 3}, Case{1024, 7}}) {
+    SetWaveOutBufferFrames(c.bufferFrames);
+    ASSERT_TRUE(g_Engine.Start(44100, true, 16));
+    EXPECT_EQ(g_Engine.QueuedBlocks(), c.queued) << c.bufferFrames;
+    EXPECT_EQ(g_Engine.OutputLatencyFrames(), uint32_t(c.queued) * 178) << "the silent device adds nothing of its own";
+    g_Engine.Stop();
+  }
+
+  SetWaveOutBufferFrames(256);
+  ASSERT_TRUE(g_Engine.Start(44100, true, 16));
+  CConstantInstrument constant;
+  g_Engine.AttachInstrument(&constant, 0);
+  CInstrument* instrument = g_Engine.GetInstrument(0);
+  ASSERT_TRUE(WaitFor([] { return g_Engine.MixedFrames() > 10 * 178; }));
+  const uint64_t before = g_Engine.MixedFrames();
+  EXPECT_TRUE(g_Engine.SetBufferFrames(1024));
+  EXPECT_TRUE(g_Engine.IsOpen());
+  EXPECT_EQ(g_Engine.QueuedBlocks(), 7);
+  EXPECT_EQ(g_Engine.GetInstrument(0), instrument) << "the strips carry on";
+  EXPECT_GE(g_Engine.MixedFrames(), before);
+  ASSERT_TRUE(WaitFor([&] { return g_Engine.MixedFrames() > before + 10 * 178; })) << "and it plays on";
+  g_Engine.DetachInstrument(0);
+  g_Engine.Stop();
+  SetWaveOutBufferFrames(kDefaultBufferFrames);
+
+  StartRendering(&capture, [] {});
+  EXPECT_EQ(g_Engine.QueuedBlocks(), CAudioEngine::kBlockCount);
+}
+
+// Without a sound device the engine still plays, silently at the real pace.
+TEST_F(AudioEngineTest, WithoutASoundDeviceItPlaysOnTheSilentOne) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SelectWaveOutBackend(WaveOutBackend::Sdl);
+  ASSERT_TRUE(g_Engine.Start(44100, true, 16));
+  EXPECT_FALSE(g_Engine.HasSoundDevice());
+  const uint64_t before = g_Engine.MixedFrames();
+  EXPECT_TRUE(WaitFor([&] { return g_Engine.MixedFrames() >= before + 44100 / 10; }));
+  g_Engine.Stop();
+  unsetenv("SDL_AUDIODRIVER");
+}
