@@ -154,9 +154,12 @@ void CInputDispatcher::ScrollBeat(bool forward) {
 
 // A marker drag is one step of the history, from the press to the release;
 // a knob or a drawing on the instrument and mixer pages changes the song
-// where the history cannot follow (the song page's buttons save and load it).
+// where the history cannot follow (the song page's buttons save and load it,
+// and of the patch view's buttons only Load changes the song, and says so).
 void CInputDispatcher::EndDragChange() {
-  const bool songPage = m_Studio.m_Screen == SCREEN_INSTRUMENT || m_Studio.m_Screen == SCREEN_MIXER;
+  const bool patchFiles =
+      m_Studio.m_Screen == SCREEN_INSTRUMENT && m_Studio.m_InstrumentPage == CInstrumentScreen::kPatchView;
+  const bool songPage = (m_Studio.m_Screen == SCREEN_INSTRUMENT && !patchFiles) || m_Studio.m_Screen == SCREEN_MIXER;
   switch (m_Drag.m_Kind) {
     case DragKind::Scrub: m_Studio.m_History.EndChange("Set Loop"); break;
     case DragKind::Marker: m_Studio.m_History.EndChange("Move Marker"); break;

@@ -98,7 +98,10 @@ bool RunMidiImport(CMidiImportHost& host, const char* path, int mode, CTrackSet&
                    CTrackSet* clipboard, CTransport& transport) {
   host.ShowStatusNow("Importing MIDI", kImportingStatusMs);
   song.ClearAll();
-  host.ClearMutesAndSolo();
+  host.ResetMixer();
+  transport.SetBeatsPerBar(CTransport::kDefaultBeatsPerBar);
+  transport.SetLoopMode(false);
+  transport.SetLoop(0, 0);
   MidiImportSound sound;
   const bool read = ImportMidi(path, mode, song, clipboard, transport, &sound) == 0;
   host.RebuildPlayList();

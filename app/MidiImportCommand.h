@@ -14,8 +14,10 @@ public:
   // Drawn at once, before the long import starts.
   virtual void ShowStatusNow(const char* text, uint32_t duration) = 0;
   virtual void ShowStatus(const char* text, uint32_t duration) = 0;
-  // Solo off, every channel's mute off, and the track screen's buttons with them.
-  virtual void ClearMutesAndSolo() = 0;
+  // The mixer as a fresh studio has it: no channel's insert effects, every
+  // strip's volume, pan, levels, mute and dry at their defaults, solo off,
+  // the master at its default, and the screens' buttons with them.
+  virtual void ResetMixer() = 0;
   virtual void RemoveInstrument(int channel) = 0;
   virtual bool SetInstrumentType(int channel, int type) = 0;
   // The instrument the channel holds (null for none), to be set up further.
@@ -42,8 +44,9 @@ constexpr const char* kMidiImportModeMenu =
 // channel's program (from the patches folder beside the program) with the
 // file's opening volume and pan on the channel's strip, and the drum kit for
 // channel 10. A synthesizer whose track holds overlapping notes plays them
-// all (polyphonic), whatever the mode or the patch. Effects stay, and so do
-// the mixer settings except what General MIDI sets.
+// all (polyphonic), whatever the mode or the patch. The song starts from a
+// fresh studio's state: no effects, the mixer at its defaults (but for what
+// General MIDI sets), four beats to the bar, no loop.
 // Reports "Import Complete", or "Import Error" when the file could not be
 // opened or read; returns whether the file was read.
 bool RunMidiImport(CMidiImportHost& host, const char* path, int mode, CTrackSet& song,

@@ -92,6 +92,7 @@ void CPatchCommands::Load() {
     ReportFailure("Load Error", 0, path);
     return;
   }
+  m_Studio.m_History.MarkChanged();
   Report("Patch Loaded");
 }
 

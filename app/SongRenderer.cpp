@@ -88,9 +88,9 @@ public:
   explicit CImportHost(CChannelSlotTable& slots) : m_Slots(slots) {}
   void ShowStatusNow(const char*, uint32_t) override {}
   void ShowStatus(const char*, uint32_t) override {}
-  void ClearMutesAndSolo() override {
-    g_Engine.SetSolo(0);
-    for (int channel = 0; channel < kChannelCount; ++channel) g_Engine.SetMute(channel, false);
+  void ResetMixer() override {
+    m_Slots.RemoveAllEffects();
+    g_Engine.ResetMixer();
   }
   void RemoveInstrument(int channel) override { m_Slots.RemoveInstrument(channel); }
   bool SetInstrumentType(int channel, int type) override { return m_Slots.SetInstrumentType(channel, type); }

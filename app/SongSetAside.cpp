@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,19 +59,31 @@ void CSongSetAside::NotePlayState() {
 }
 
 // The copy is locked while this run needs it; a killed run's copy is not,
-// and the next start removes it.
+// and the next start removes it. Another copy of the studio starting between
+// the write and the lock may take the file for a killed run's: the lock must
+// be on the file that is still there under its name, or the copy is made
+// again.
 bool CSongSetAside::WriteSong() {
-  m_File = MakeTemporaryFile();
-  if (m_File.empty()) return false;
-  CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
-  if (song.SaveSong(m_File.c_str(), SAVE_ALL)) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    m_File = MakeTemporaryFile();
+    if (m_File.empty()) return false;
+    CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
+    if (!song.SaveSong(m_File.c_str(), SAVE_ALL)) break;
     m_Lock = open(m_File.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_Lock >= 0) flock(m_Lock, LOCK_EX | LOCK_NB);
-    return true;
+    if (m_Lock >= 0 && flock(m_Lock, LOCK_EX | LOCK_NB) == 0 && StillNamed()) return true;
+    ReleaseFile();
+    unlink(m_File.c_str());
   }
   unlink(m_File.c_str());
   m_File.clear();
   return false;
+}
+
+bool CSongSetAside::StillNamed() const {
+  struct stat locked {}, named {};
+  return fstat(m_Lock, &locked) == 0 && stat(m_File.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+         locked.st_dev == named.st_dev;
 }
 
 void CSongSetAside::ReleaseFile() {

@@ -42,6 +42,7 @@ private:
   void NotePlayState();
   void RestorePlayState();
   bool WriteSong();
+  bool StillNamed() const;
   void ReleaseFile();
 
   CStudio& m_Studio;

@@ -10,6 +10,7 @@
 #include "app/InputFileKind.h"
 #include "app/LeftoverFiles.h"
 #include "app/MidiImportCommand.h"
+#include "app/MixerStep.h"
 #include "app/OutsideFiles.h"
 #include "app/OverloadScreen.h"
 #include "app/Preferences.h"
@@ -33,6 +34,7 @@
 #include "platform/ProgramGlobals.h"
 #include "screens/GridHitAreas.h"
 #include "screens/LaneSource.h"
+#include "sequencer/CompoundStep.h"
 #include "sequencer/EngineTargets.h"
 #include "sequencer/MidiImport.h"
 #include "sequencer/Sequencer.h"
@@ -451,14 +453,15 @@ void CStudio::ClearSong() {
   g_Transport.ReturnToZero();
 }
 
-// The import replaces tracks, tempo and instruments: one step with every
-// channel's instrument and effects as they were.
+// The import replaces tracks, tempo, instruments, effects and the mixer: one
+// step with every channel's instrument and effects and the mixer as they were.
 bool CStudio::ImportMidi(const char* path, int mode) {
   constexpr uint32_t kAllTracks = (1u << kTrackCount) - 1;
   constexpr int kFirstSlot = CChannelSlotStep::kInstrumentSlot, kLastSlot = kSlots - 1;
   std::vector<CChannelSlotStep::SlotState> before;
   for (int channel = 0; channel < kChannels; ++channel)
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) before.push_back(CChannelSlotStep::Capture(*this, channel, slot));
+  std::vector<uint8_t> mixer = CMixerStep::Capture(g_Engine);
   m_History.BeginChange(kAllTracks);
   CStudioImportHost host(*this);
   const bool imported = RunMidiImport(host, path, mode, midi, &clipboard, g_Transport);
@@ -466,7 +469,12 @@ bool CStudio::ImportMidi(const char* path, int mode) {
   size_t index = 0;
   for (int channel = 0; channel < kChannels; ++channel)
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) slots->Add(channel, slot, std::move(before[index++]));
-  m_History.EndChange("Import MIDI File", slots->Empty() ? nullptr : std::move(slots));
+  // The mixer goes back after the effects, whose switches it holds.
+  auto changes = std::make_unique<CCompoundStep>("Import MIDI File");
+  auto mixerStep = std::make_unique<CMixerStep>("Import MIDI File", g_Engine, std::move(mixer));
+  if (mixerStep->Changed()) changes->Add(std::move(mixerStep));
+  if (!slots->Empty()) changes->Add(std::move(slots));
+  m_History.EndChange("Import MIDI File", changes->Empty() ? nullptr : std::move(changes));
   return imported;
 }
 

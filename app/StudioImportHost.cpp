@@ -11,9 +11,9 @@ void CStudioImportHost::ShowStatus(const char* text, uint32_t duration) {
   ::ShowStatus(text, kStatusCentred, kStatusY, 0, duration);
 }
 
-void CStudioImportHost::ClearMutesAndSolo() {
-  g_Engine.SetSolo(0);
-  for (int channel = 0; channel < CChannelSlotTable::kChannels; ++channel) g_Engine.SetMute(channel, false);
+void CStudioImportHost::ResetMixer() {
+  m_Studio.RemoveAllEffects();
+  g_Engine.ResetMixer();
   m_Studio.RefreshScreen();
 }
 

@@ -11,7 +11,7 @@ public:
   explicit CStudioImportHost(CStudio& studio) : m_Studio(studio) {}
   void ShowStatusNow(const char* text, uint32_t duration) override;
   void ShowStatus(const char* text, uint32_t duration) override;
-  void ClearMutesAndSolo() override;
+  void ResetMixer() override;
   void RemoveInstrument(int channel) override;
   bool SetInstrumentType(int channel, int type) override;
   CInstrument* GetInstrument(int channel) override;

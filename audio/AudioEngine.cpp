@@ -459,6 +459,13 @@ void CAudioEngine::SetMasterVolume(int volume) {
   for (int j = 0; j < m_ChannelCount; ++j) m_Strips[j].SetVolume(m_Strips[j].GetVolume());
 }
 
+void CAudioEngine::ResetMixer() {
+  SetSolo(0);
+  if (m_Strips)
+    for (int j = 0; j < m_ChannelCount; ++j) m_Strips[j].ResetSettings();
+  SetMasterVolume(kDefaultMasterVolume);
+}
+
 int CAudioEngine::GetLevel(int index) {
   if (index >= kMaxChannels) {
     unsigned left = GetMeterLeft(), right = GetMeterRight();

@@ -85,6 +85,9 @@ public:
 
   // Does nothing while stopped; the value is kept within 0..64.
   void SetMasterVolume(int volume);
+  // The mixer as a new engine has it: every strip's settings, solo off and
+  // the master volume at its default (the strips' effects stay in place).
+  void ResetMixer();
   int GetMasterVolume() const { return m_MasterVolume.load(std::memory_order_relaxed); }
   // 0..15: that strip's peak; 16 or more: the larger master meter.
   int GetLevel(int index);

@@ -113,6 +113,18 @@ void CChannelStrip::SetDry(bool dry) {
   StoreDesc(kDryDesc, dry ? 1.0f : 0.0f);
 }
 
+void CChannelStrip::ResetSettings() {
+  SetVolume(kDefaultVolume);
+  SetPan(0);
+  SetMute(false);
+  SetDry(false);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    SetEffectLevel(slot, kDefaultEffectLevel);
+    m_EffectEnabled[slot].store(false, std::memory_order_relaxed);
+    StoreDesc(kEnableDesc + slot, 0.0f);
+  }
+}
+
 void CChannelStrip::SetEffectLevel(int slot, int level) {
   if (!IsSlot(slot)) return;
   m_EffectLevel[slot].store(level, std::memory_order_relaxed);

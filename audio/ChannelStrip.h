@@ -61,6 +61,8 @@ public:
 
   void SetMute(bool mute);
   void SetDry(bool dry);
+  // Volume, pan, mute, dry and the slots' levels and switches as a new strip has them.
+  void ResetSettings();
   void SetBypass(bool bypass) { m_Bypass.store(bypass, std::memory_order_relaxed); }
   void SetEffectLevel(int slot, int level);
   // Only a filled slot can be switched.

@@ -18,7 +18,7 @@ bool CSongStep::Redo(EditTarget& target) { return Apply(target, false); }
 bool CSongStep::Apply(EditTarget& target, bool undo) {
   bool ok = true;
   uint32_t tracks = 0;
-  for (const CTrackDelta& delta : m_Deltas) {
+  for (CTrackDelta& delta : m_Deltas) {
     ok = (undo ? delta.Undo(target.song) : delta.Redo(target.song)) && ok;
     tracks |= 1u << delta.Track();
   }

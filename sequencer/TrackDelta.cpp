@@ -39,6 +39,27 @@ Track<ControllerRecord> Points(CTrackSet& song, int t) { return {song.m_Controll
 bool Reserve(CTrackSet& song, int t, int count, NoteRecord*) { return song.ReserveNotes(t, count); }
 bool Reserve(CTrackSet& song, int t, int count, ControllerRecord*) { return song.ReserveControllers(t, count); }
 
+// The selection bit of a record, which the user may change between the edit
+// and its undo (or between an undo and its redo) without making a step.
+uint8_t& SelectionFlags(NoteRecord& note) { return note.m_Flags; }
+uint8_t& SelectionFlags(ControllerRecord& point) { return point.m_CtlFlags; }
+constexpr uint8_t kSelectedBit = NOTE_SELECTED;
+static_assert(NOTE_SELECTED == CONTROLLER_SELECTED, "one selection bit for notes and points");
+
+// The records about to be taken out (at their indices now) keep the
+// selection they have now, so that putting them back later gives the
+// selection as it was when they went.
+template <typename Record>
+void KeepSelection(Track<Record> track, std::vector<std::pair<int, Record>>* leaving) {
+  for (auto& entry : *leaving) {
+    if (entry.first < 0 || entry.first >= track.count || !track.array[entry.first]) continue;
+    const uint8_t now = SelectionFlags(*track.array[entry.first]) & kSelectedBit;
+    uint8_t& kept = SelectionFlags(entry.second);
+    kept = static_cast<uint8_t>((kept & ~kSelectedBit) | now);
+  }
+}
+
+
 // Pairs the records before and after that are one object with unchanged
 // contents, keeping their order (a greedy increasing run, enough since an
 // unchanged record keeps its place among the others); the rest are changes.
@@ -152,12 +173,16 @@ bool CTrackDelta::Compute(const Snapshot& before, const CTrackSet& song, int tra
          !m_Points.added.empty();
 }
 
-bool CTrackDelta::Undo(CTrackSet& song) const {
+bool CTrackDelta::Undo(CTrackSet& song) {
+  KeepSelection(Notes(song, m_Track), &m_Notes.added);
+  KeepSelection(Points(song, m_Track), &m_Points.added);
   return Replace(song, m_Track, Notes(song, m_Track), m_Notes.added, m_Notes.removed) &&
          Replace(song, m_Track, Points(song, m_Track), m_Points.added, m_Points.removed);
 }
 
-bool CTrackDelta::Redo(CTrackSet& song) const {
+bool CTrackDelta::Redo(CTrackSet& song) {
+  KeepSelection(Notes(song, m_Track), &m_Notes.removed);
+  KeepSelection(Points(song, m_Track), &m_Points.removed);
   return Replace(song, m_Track, Notes(song, m_Track), m_Notes.removed, m_Notes.added) &&
          Replace(song, m_Track, Points(song, m_Track), m_Points.removed, m_Points.added);
 }

@@ -31,9 +31,11 @@ public:
   // recomputes every tick from the steps). False when nothing changed.
   bool Compute(const Snapshot& before, const CTrackSet& song, int track, bool compareTicks);
 
-  // False without memory (the track then holds what it held).
-  bool Undo(CTrackSet& song) const;
-  bool Redo(CTrackSet& song) const;
+  // False without memory (the track then holds what it held). The records
+  // each takes out keep the selection they had, so that an undo and its
+  // redo (or a redo and its undo) give the selection as it was.
+  bool Undo(CTrackSet& song);
+  bool Redo(CTrackSet& song);
 
   int Track() const { return m_Track; }
   size_t Bytes() const;

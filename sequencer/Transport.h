@@ -57,6 +57,7 @@ public:
   // Rescales the loop, position and song end to whole steps at the new tempo.
   // Tempos outside 30..500 BPM are brought into that range.
   void SetTempo(int bpm);
+  static constexpr int kDefaultBeatsPerBar = 4;
   // Both are brought into 1..64.
   void SetBeatsPerBar(int beats);
   void SetStepsPerBeat(int steps);
@@ -135,7 +136,7 @@ public:
 
   char m_PositionText[24] = {};
   RelaxedAtomic<int> m_Tempo{100};
-  RelaxedAtomic<int> m_BeatsPerBar{4};
+  RelaxedAtomic<int> m_BeatsPerBar{kDefaultBeatsPerBar};
   RelaxedAtomic<int> m_StepsPerBeat{8};
   int m_GridSteps = 32;
   int m_Bar = 0, m_Beat = 0, m_Step = 0, m_StepCount = 0;  // ruler clock

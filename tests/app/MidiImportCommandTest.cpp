@@ -28,7 +28,7 @@ public:
   explicit CFakeHost(CTrackSet& song) : m_Song(song) {}
   void ShowStatusNow(const char* text, uint32_t ms) override { Log("now " + std::string(text), ms); }
   void ShowStatus(const char* text, uint32_t ms) override { Log("status " + std::string(text), ms); }
-  void ClearMutesAndSolo() override {
+  void ResetMixer() override {
     m_NotesWhenCleared = m_Song.NoteCount(1);
     Log("unmute", 0);
   }

@@ -24,6 +24,8 @@
 #include "sequencer/Transport.h"
 #include "support/FileScreenSteps.h"
 #include "support/StudioHarness.h"
+#include "ui/DropDownMenu.h"
+#include "ui/FileDialog.h"
 
 using namespace file_screen;
 namespace fs = std::filesystem;
@@ -205,4 +207,63 @@ TEST_F(StudioExport, EscCancelsAndAFailureSaysSoBothLeavingNoFileAndTheSong) {
   EXPECT_EQ(studio.OnStudio([] { return g_Transport.GetState(); }), TRANSPORT_PLAYING);
   studio.Key(VK_SPACE);
   EXPECT_EQ(WavFiles(m_Songs), std::vector<std::string>());
+}
+
+// An import replaces the whole song, also what the old one set on the mixer:
+// over a song with insert effects, a changed mixer, mutes and another metre,
+// each mode's export is what quavrion-render makes of the MIDI file alone.
+TEST_F(StudioExport, AnImportOverAChangedSongExportsAsTheCommandRendersTheFile) {
+  const struct {
+    const char* mode;
+    int menuRow;  // of the import mode menu
+    const char* flag;
+  } modes[] = {{"by track", 1, nullptr}, {"by channel", 0, "--by-channel"}, {"General MIDI", 2, "--gm"}};
+  const std::string mid = Scratch("mix.mid");
+  fs::copy_file(std::string(QUAVRION_FIXTURES) + "/midi/mix.mid", mid, fs::copy_options::overwrite_existing);
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.mode);
+    if (!m_Studio) {
+      StudioHarnessOptions options;
+      options.openFileInFolder = "songs/demo.song";
+      m_Studio = std::make_unique<CStudioHarness>(options);
+      m_Songs = m_Studio->Folder() + "/songs";
+    }
+    CStudioHarness& studio = *m_Studio;
+    fs::copy_file(mid, studio.Folder() + "/mix.mid");
+    studio.OnStudio([&] {
+      SetFileDialogFolder(studio.Folder().c_str());
+      for (int channel = 0; channel < 16; ++channel) {
+        g_Studio.SetEffect(channel, 0, EFFECT_DELAY);
+        g_Studio.SetEffect(channel, 1, EFFECT_DISTORTION);
+        g_Engine.GetStrip(channel)->SetVolume(20);
+        g_Engine.GetStrip(channel)->SetPan(-100);
+        g_Engine.GetStrip(channel)->SetEffectLevel(0, 64);
+      }
+      g_Engine.SetMute(2, true);
+      g_Engine.SetMasterVolume(60);
+      g_Transport.SetBeatsPerBar(3);
+      g_Transport.SetLoop(0, 96);
+      g_Transport.SetLoopMode(true);
+      g_Studio.m_History.MarkSaved();  // the import asks nothing
+    });
+    ShowScreen(studio, 5);
+    ShowFileView(studio, 0);
+    studio.Tap(176, kButtonRowY);  // Import: the mode menu
+    const int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
+    studio.Tap(80, top + mode.menuRow * 16 + 8);
+    studio.Type("mix.mid");
+    studio.Key(VK_RETURN);
+    ASSERT_EQ(Status(studio), "Import Complete");
+    Export(studio, kExportWavY, "imported");
+    ASSERT_EQ(Status(studio), "WAV Exported");
+    const std::vector<char> exported = ReadAll(m_Songs + "/imported.wav");
+    const std::string command = Scratch("command.wav");
+    std::vector<std::string> args = {"quavrion-render", "--threads", "1"};
+    if (mode.flag) args.push_back(mode.flag);
+    args.insert(args.end(), {mid, command});
+    EXPECT_TRUE(Command(args, command) == exported) << "the same bytes as quavrion-render";
+    fs::remove(command);
+    m_Studio.reset();
+  }
+  fs::remove(mid);
 }

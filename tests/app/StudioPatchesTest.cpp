@@ -101,6 +101,32 @@ TEST(StudioPatches, ASavedSynthPatchLoadsBackAfterTheSynthChanged) {
   EXPECT_FALSE(fs::exists(mine));
 }
 
+// Of the patch view's buttons only Load changes the song: a Delete answered
+// No and a Save leave it as saved.
+TEST(StudioPatches, OnlyLoadingAPatchMarksTheSongChanged) {
+  CStudioHarness studio(WithSynthOnChannelOne());
+  ASSERT_TRUE(studio.OnStudio([] { return g_Studio.SetInstrumentType(0, 1); }));
+  studio.OnStudio([&] {
+    SetFileDialogFolder(studio.Folder().c_str());
+    g_Studio.m_History.MarkSaved();
+  });
+  auto unsaved = [&] { return studio.OnStudio([] { return g_Studio.m_History.Unsaved(); }); };
+  ShowScreen(studio, 3);
+  ShowInstrumentView(studio, 1);
+  ASSERT_TRUE(SelectInList(studio, "bass.poly"));
+  studio.Tap(kDeleteX, kButtonRowY);
+  AnswerNo(studio);
+  EXPECT_FALSE(unsaved()) << "Delete Patch, No";
+  studio.Tap(kSaveX, kButtonRowY);
+  studio.Type("mine");
+  studio.Key(VK_RETURN);
+  EXPECT_EQ(Status(studio), "Patch Saved");
+  EXPECT_FALSE(unsaved()) << "Save Patch";
+  studio.Tap(kLoadX, kButtonRowY);
+  EXPECT_EQ(Status(studio), "Patch Loaded");
+  EXPECT_TRUE(unsaved()) << "Load Patch";
+}
+
 TEST(StudioPatches, TheDefaultDrumKitCannotBeDeletedWhateverItsCase) {
   CStudioHarness::Options options;
   options.prepare = [](const std::string& folder) {

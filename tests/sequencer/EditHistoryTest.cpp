@@ -61,3 +61,35 @@ TEST_F(EditHistoryTest, TheOldestStepsGiveWayAtTheLimitAndTheRestStillUndo) {
   while (history.CanRedo()) ASSERT_TRUE(history.Redo());
   EXPECT_EQ(song.NoteCount(0), edits);
 }
+
+// The selection is no step, but an undo and its redo give it back as it was:
+// a note drawn, undone and redone is selected with its neighbours when the
+// bar was selected, and notes deleted come back with the selection they had
+// when they went.
+TEST_F(EditHistoryTest, UndoAndRedoGiveTheSelectionBackAsItWas) {
+  auto selection = [&] {
+    std::string flags;
+    for (int i = 0; i < song.NoteCount(0); ++i) flags += (song.Note(0, i)->m_Flags & NOTE_SELECTED) ? 'S' : '-';
+    return flags;
+  };
+  for (int i = 0; i < 13; ++i) Draw(i);
+  editor.SelectAll(EditScope{0, true});
+  ASSERT_EQ(selection(), std::string(13, 'S'));
+  history.Undo();
+  history.Redo();
+  EXPECT_EQ(selection(), std::string(13, 'S')) << "the redone note is selected with the others";
+  editor.Copy();
+  EXPECT_EQ(clip.NoteCount(0), 13);
+
+  editor.DeselectAll();
+  for (int i = 0; i < 4; ++i) editor.SelectNote(song.Note(0, i));
+  ASSERT_EQ(selection(), "SSSS---------");
+  editor.DeleteSelection(EditScope{0, true});
+  ASSERT_EQ(song.NoteCount(0), 9);
+  history.Undo();
+  EXPECT_EQ(selection(), "SSSS---------") << "back as they were when deleted";
+  editor.DeselectAll();
+  history.Redo();
+  history.Undo();
+  EXPECT_EQ(selection(), "-------------") << "as they were when the redo took them";
+}
