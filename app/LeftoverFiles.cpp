@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/BackupLocation.h"
+#include "app/WrittenFolders.h"
 #include "platform/FileLocations.h"
 #include "platform/StaleTempFiles.h"
 
@@ -24,4 +25,5 @@ void RemoveLeftoverFiles(const char* openFile) {
   }
   for (const std::string& folder : folders)
     if (!folder.empty()) RemoveStaleTempFiles(folder, start);
+  for (const std::string& folder : TakeWrittenFolders()) RemoveStaleTempFiles(folder, start);
 }

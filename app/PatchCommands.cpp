@@ -11,6 +11,7 @@
 #include "app/FailureReport.h"
 #include "app/StatusMessage.h"
 #include "app/Studio.h"
+#include "app/WrittenFolders.h"
 #include "audio/AudioEngine.h"
 #include "audio/AudioLock.h"
 #include "instruments/InstrumentFactory.h"
@@ -109,6 +110,7 @@ void CPatchCommands::Save() {
   if (length < 0 || static_cast<size_t>(length) >= sizeof path) return;
   m_Saving = true;
   if (SaveFileDialog(m_Studio.m_Surface, "Save Patch", path, sizeof path, extension, filter)) {
+    NoteWrittenFolder(path);
     CAtomicFile output;
     FILE* file = output.Open(path);
     bool saved = false;

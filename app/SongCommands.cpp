@@ -11,6 +11,7 @@
 #include "app/Studio.h"
 #include "app/StudioImportHost.h"
 #include "app/UnsavedSongQuestion.h"
+#include "app/WrittenFolders.h"
 #include "audio/AudioEngine.h"
 #include "platform/FileKind.h"
 #include "platform/FileLocations.h"
@@ -89,6 +90,7 @@ void CSongCommands::Save() {
 }
 
 bool CSongCommands::WriteSong(const char* previousPath) {
+  NoteWrittenFolder(g_SongPath);
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
   if (!song.SaveSong(g_SongPath, m_Studio.m_SaveOptions)) {
     const int error = errno;

@@ -11,6 +11,7 @@
 #include "app/StatusMessage.h"
 #include "app/StemExport.h"
 #include "app/Studio.h"
+#include "app/WrittenFolders.h"
 #include "audio/Settings.h"
 #include "platform/FileLocations.h"
 #include "platform/ProgramGlobals.h"
@@ -138,12 +139,14 @@ bool CStudioExport::Run(const char* title, const char* doneText, Export& work, R
 }
 
 bool CStudioExport::WriteWav(const std::string& path) {
+  NoteWrittenFolder(path);
   CSongRenderer renderer;
   return Run("Export WAV", "WAV Exported", renderer,
              [&](const RenderOptions& options) { return renderer.RenderToWav(options, path); });
 }
 
 bool CStudioExport::WriteStems(const std::string& folder, const std::string& title) {
+  NoteWrittenFolder(folder + "/" + title);
   CStemExport stems;
   return Run("Export Stems", "Stems Exported", stems,
              [&](const RenderOptions& options) { return stems.Export(options, folder, title); });
@@ -151,6 +154,7 @@ bool CStudioExport::WriteStems(const std::string& folder, const std::string& tit
 
 bool CStudioExport::WriteMidi(const std::string& path) {
   CSongMidiExport exporter(midi, StudioMidiSettings(g_Transport, m_Studio, SongTitle(g_SongPath)));
+  NoteWrittenFolder(path);
   errno = 0;
   const bool written = exporter.Save(path);
   if (written) ::Report("MIDI Exported");

@@ -2,8 +2,13 @@
 
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/FileKind.h"
 
 namespace {
 
@@ -50,14 +55,26 @@ bool CSoundFileReader::Open(const char* path) {
   m_FormatName.clear();
   SF_INFO info;
   std::memset(&info, 0, sizeof info);
-  SNDFILE* file = sf_open(path, SFM_READ, &info);
+  // Only a regular file, opened without waiting: a FIFO would block for ever.
+  FILE* opened = OpenRegularFile(path);
+  if (!opened) {
+    m_Error = std::strerror(errno);
+    return false;
+  }
+  const int descriptor = dup(fileno(opened));
+  std::fclose(opened);
+  if (descriptor < 0) {
+    m_Error = std::strerror(errno);
+    return false;
+  }
+  struct stat status;
+  m_FileBytes = fstat(descriptor, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+  SNDFILE* file = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);  // closes the descriptor with the file
   if (!file) {
     m_Error = sf_strerror(nullptr);
     return false;
   }
   m_File = file;
-  struct stat status;
-  m_FileBytes = stat(path, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
   m_Frames = info.frames < 0 ? kUnknownFrames : static_cast<int64_t>(info.frames);
   m_Channels = info.channels;
   m_Rate = info.samplerate;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -158,4 +159,36 @@ TEST(KilledWrites, AKillMidWriteNeverDamagesTheFileAndTheNextStartClearsWhatItLe
   }
   if (oldTemporary) setenv("TMPDIR", savedTemporary.c_str(), 1);
   else unsetenv("TMPDIR");
+}
+
+// A killed export to a folder of the musician's choosing leaves its
+// temporary file there; the next start knows the folder and clears it.
+TEST(KilledWrites, TheNextStartClearsTheFoldersExportsWentTo) {
+  char pattern[] = "/tmp/quavrion-elsewhere-XXXXXX";
+  const std::string elsewhere = mkdtemp(pattern);
+  char programPattern[] = "/tmp/quavrion-killed-XXXXXX";
+  const std::string folder = mkdtemp(programPattern);
+  const std::string stray = elsewhere + "/mine.wav.tmp-k1lled";
+  {
+    CStudioHarness::Options options;
+    options.folder = folder;
+    CStudioHarness studio(options);
+    EXPECT_TRUE(studio.OnStudio([&] { return g_Studio.m_FilePages.Exports().WriteWav(elsewhere + "/mine.wav"); }));
+    std::ofstream(stray) << "half a render";
+    fs::last_write_time(stray, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    studio.OnStudio([] { g_Studio.m_History.MarkSaved(); });
+    // The harness would remove the folder: leave it to the next start.
+    studio.Close();
+    fs::copy(folder, folder + "-kept", fs::copy_options::recursive);
+  }
+  fs::rename(folder + "-kept", folder);
+  {
+    CStudioHarness::Options options;
+    options.folder = folder;
+    CStudioHarness studio(options);
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(elsewhere + "/mine.wav")) << "only the temporary file goes";
+  }
+  fs::remove_all(elsewhere);
+  fs::remove_all(folder);
 }
