@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/OpenRequests.h"
 #include "platform/ProgramGlobals.h"
 #include "support/FileScreenSteps.h"
 #include "support/StudioHarness.h"
@@ -209,35 +210,57 @@ TEST(StudioExits, TheCloseRequestAsksAboutUnsavedChanges) {
   EXPECT_TRUE(fs::exists(studio.Folder() + "/songs/noname.song"));
 }
 
-// LOAD, Import and New replace the song: with changes not saved they ask
+// LOAD, Import, New and a file from outside (dropped on the window, handed
+// over by a second start) replace the song: with changes not saved they ask
 // first; Cancel keeps the edit, Discard goes on.
 TEST(StudioExits, CommandsThatReplaceTheSongAskFirst) {
+  auto tapFileButton = [](int x) {
+    return [x](CStudioHarness& s) {
+      ShowScreen(s, 5);
+      ShowFileView(s, 0);
+      ASSERT_TRUE(SelectInList(s, "demo.song"));
+      s.Tap(x, kButtonRowY);
+    };
+  };
+  auto demo = [](CStudioHarness& s) { return s.Folder() + "/songs/demo.song"; };
+  auto opensDemo = [](CStudioHarness& s) {
+    return s.OnStudio([] { return fs::path(g_SongPath).filename() == "demo.song"; });
+  };
   const struct {
     const char* command;
-    int button;  // x on the file screen's button row
+    std::function<void(CStudioHarness&)> start;
     std::function<bool(CStudioHarness&)> wentOn;
   } commands[] = {
-      {"LOAD", 25,
-       [](CStudioHarness& s) { return s.OnStudio([] { return fs::path(g_SongPath).filename() == "demo.song"; }); }},
-      {"Import", 176, [](CStudioHarness& s) {
+      {"LOAD", tapFileButton(25), opensDemo},
+      {"Import", tapFileButton(176),
+       [](CStudioHarness& s) {
          const bool menu = s.OnStudio([] { return g_DropDownMenu.Top() > 0; });
          s.Key(VK_ESCAPE);  // the mode menu closes
          return menu;
        }},
-      {"New", 208, [](CStudioHarness& s) { return EditedNotes(s) == 0; }},
+      {"New", tapFileButton(208), [](CStudioHarness& s) { return EditedNotes(s) == 0; }},
+      {"a dropped file",
+       [&](CStudioHarness& s) {
+         s.Window().InjectDrop(demo(s).c_str());
+         s.Settle();
+       },
+       opensDemo},
+      {"a file handed over",
+       [&](CStudioHarness& s) {
+         PostOpenRequest(s.Window().OwnerThread(), demo(s), OpenSource::Handover);
+         s.Settle();
+       },
+       opensDemo},
   };
   for (const auto& command : commands) {
     SCOPED_TRACE(command.command);
     CStudioHarness studio;
     Edit(studio);
-    ShowScreen(studio, 5);
-    ShowFileView(studio, 0);
-    ASSERT_TRUE(SelectInList(studio, "demo.song"));
-    studio.Tap(command.button, kButtonRowY);
+    command.start(studio);
     studio.TapPopupButton("Song Not Saved", kNotSaved, kCancel);
     EXPECT_EQ(EditedNotes(studio), 1) << "Cancel keeps the edit";
     EXPECT_TRUE(studio.OnStudio([] { return g_Studio.m_History.Unsaved(); }));
-    studio.Tap(command.button, kButtonRowY);
+    command.start(studio);
     studio.TapPopupButton("Song Not Saved", kNotSaved, kDiscard);
     EXPECT_TRUE(command.wentOn(studio)) << "Discard goes on";
   }
