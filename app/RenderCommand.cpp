@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ExportEncoder.h"
+#include "app/ExportFormat.h"
 #include "app/ExportNames.h"
 #include "app/ProgramOptions.h"
 #include "app/SongRenderer.h"
@@ -23,16 +25,24 @@ namespace {
 
 constexpr const char* kProgram = "quavrion-render";
 constexpr const char* kUsage =
-    "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050] [--mono] [--seconds S] [--threads N] "
-    "{INPUT OUTPUT.wav | --stems FOLDER INPUT}";
+    "usage: quavrion-render [--by-channel | --gm] [--rate 44100|22050|48000|88200|96000] [--bits 16|24|32f] "
+    "[--normalize | --loudness LUFS] [--quality Q] [--mono] [--seconds S] [--threads N] "
+    "{INPUT OUTPUT.wav|.flac|.ogg|.mp3 | --stems FOLDER [--format wav|flac|ogg|mp3] INPUT}";
 constexpr const char* kHelp =
     "Renders a song file (*.song) or a Standard MIDI File (*.mid) through the studio's engine to a\n"
-    "16-bit WAV file, much faster than real time; the same input gives the same bytes every time.\n"
-    "OUTPUT.wav '-' writes the WAV to standard output.\n"
+    "sound file, much faster than real time; the same input gives the same bytes every time. The\n"
+    "output's extension picks the format: .wav, .flac, .ogg (Vorbis) or .mp3 (where libsndfile writes\n"
+    "it). OUTPUT '-' writes a WAV to standard output.\n"
     "\n"
     "  --by-channel      import a MIDI file by channel instead of by track\n"
     "  --gm              import a MIDI file as General MIDI (programs pick the bundled patches)\n"
-    "  --rate R          44100 (default) or 22050 frames a second\n"
+    "  --rate R          44100 (default) or 22050 frames a second, the engine's own rates; 48000,\n"
+    "                    88200 or 96000 are converted from 44100 (libsoxr, very high quality)\n"
+    "  --bits B          16 (default), 24 or 32f (float) for WAV; 16 or 24 for FLAC\n"
+    "  --normalize       bring the peak to -1 dBFS\n"
+    "  --loudness LUFS   bring the integrated loudness to LUFS (e.g. -14), the peak at most -1 dBFS\n"
+    "  --quality Q       Ogg Vorbis and MP3 quality, 0 to 10 (default 6)\n"
+    "  --format F        the stems' format: wav (default), flac, ogg or mp3\n"
     "  --mono            one channel instead of two\n"
     "  --seconds S       render exactly S seconds (default: until the sound has died away)\n"
     "  --threads N       render the channels on N threads, 1 to 16 (default: one per processor)\n"
@@ -54,7 +64,12 @@ struct CommandLine {
   RenderOptions options;
   std::string output;
   std::string stemFolder;  // set: one WAV per channel into this folder
+  ExportFormat format;
+  bool formatGiven = false;  // --format
 };
+
+// A decimal number with an optional minus sign ("-14", "-23.5").
+bool ParseSignedNumber(const char* text, double* value);
 
 // Plain decimal numbers only ("2", "0.5", ".5"): no sign, exponent, hex,
 // infinity or spaces, which strtod would all take.
@@ -73,6 +88,14 @@ bool ParseNumber(const char* text, double* value) {
   if (digits == 0) return false;
   *value = std::strtod(text, nullptr);
   return std::isfinite(*value);
+}
+
+bool ParseSignedNumber(const char* text, double* value) {
+  if (text && text[0] == '-' && ParseNumber(text + 1, value)) {
+    *value = -*value;
+    return true;
+  }
+  return ParseNumber(text, value);
 }
 
 // The output frames a length gives at a rate, as the renderer counts them.
@@ -100,11 +123,42 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
       line->options.stereo = false;
     } else if (std::strcmp(arg, "--rate") == 0) {
       const char* value = i + 1 < argc ? argv[++i] : nullptr;
-      if (!ParseNumber(value, &number) || (number != 44100.0 && number != 22050.0)) {
-        *error = "--rate takes 44100 or 22050";
+      if (!ParseNumber(value, &number) || number != std::floor(number) || number > 1e6 ||
+          !IsExportRate(static_cast<int>(number))) {
+        *error = "--rate takes 44100, 22050, 48000, 88200 or 96000";
         return false;
       }
-      line->options.sampleRate = static_cast<int>(number);
+      line->format.rate = static_cast<int>(number);
+      line->options.sampleRate = line->format.EngineRate();
+    } else if (std::strcmp(arg, "--bits") == 0) {
+      if (!ParseExportBits(i + 1 < argc ? argv[++i] : nullptr, &line->format.bits)) {
+        *error = "--bits takes 16, 24 or 32f";
+        return false;
+      }
+    } else if (std::strcmp(arg, "--normalize") == 0) {
+      line->format.normalize = true;
+    } else if (std::strcmp(arg, "--loudness") == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (!ParseSignedNumber(value, &number) || number < -70.0 || number > 0.0) {
+        *error = "--loudness takes a level in LUFS from -70 to 0, such as -14";
+        return false;
+      }
+      line->format.loudness = true;
+      line->format.loudnessLufs = number;
+    } else if (std::strcmp(arg, "--quality") == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (!ParseNumber(value, &number) || number > 10.0) {
+        *error = "--quality takes a number from 0 to 10";
+        return false;
+      }
+      line->format.quality = number / 10.0;
+    } else if (std::strcmp(arg, "--format") == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (!value || !ContainerForPath(std::string(".") + value, &line->format.container)) {
+        *error = "--format takes wav, flac, ogg or mp3";
+        return false;
+      }
+      line->formatGiven = true;
     } else if (std::strcmp(arg, "--stems") == 0) {
       const char* value = i + 1 < argc ? argv[++i] : nullptr;
       if (!value || !*value) {
@@ -141,7 +195,23 @@ bool Parse(int argc, const char* const* argv, CommandLine* line, std::string* er
   }
   line->options.input = positional[0];
   if (needed == 2) line->output = positional[1];
+  if (needed == 2 && line->formatGiven) {
+    *error = "--format is for --stems; a file's extension gives its format";
+    return false;
+  }
   return true;
+}
+
+// Takes the format from the output's extension: never a WAV under another
+// name. False with the reason in `error`.
+bool ChooseFormat(CommandLine* line, std::string* error) {
+  if (line->stemFolder.empty() && line->output != kStandardOutput &&
+      !ContainerForPath(line->output, &line->format.container)) {
+    *error = line->output + ": unknown extension: the output must end in .wav, .flac, .ogg or .mp3";
+    return false;
+  }
+  *error = line->format.Problem();
+  return error->empty();
 }
 
 // The output can be created: its folder exists and takes a new file.
@@ -217,8 +287,14 @@ struct StemProgressLine {
   }
 };
 
-int RenderStems(const CommandLine& line, FILE* messages) {
+int RenderStems(CommandLine line, FILE* messages) {
+  std::string error;
+  if (!ChooseFormat(&line, &error)) {
+    std::fprintf(messages, "%s: %s\n", kProgram, error.c_str());
+    return RENDER_EXIT_BAD_INPUT;
+  }
   CStemExport stems;
+  stems.SetFormat(line.format);
   StemProgressLine progress;
   progress.line.out = messages;
   progress.line.rate = line.options.sampleRate;
@@ -252,13 +328,18 @@ public:
     }
     m_Folder = folder.data();
     m_File = m_Folder + "/render.wav";
+    m_Encoded = m_Folder + "/export.wav";
     m_FolderSlot = CTempFileRegistry::Add(m_Folder.c_str());
     m_FileSlot = CTempFileRegistry::Add(m_File.c_str());
+    m_EncodedSlot = CTempFileRegistry::Add(m_Encoded.c_str());
     return true;
   }
+  // The engine's render.
   const std::string& Path() const { return m_File; }
-  bool CopyTo(FILE* out) {
-    FILE* in = std::fopen(m_File.c_str(), "rb");
+  // The render converted to the export's format, when standard output takes it.
+  const std::string& EncodedPath() const { return m_Encoded; }
+  bool CopyTo(const std::string& path, FILE* out) {
+    FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
     char buffer[65536];
     bool ok = true;
@@ -269,20 +350,43 @@ public:
     return ok;
   }
 
+  // Whole or not at all, as a render's own file.
+  bool CopyInto(const std::string& path, const std::string& target) {
+    CAtomicFile file;
+    FILE* out = file.Open(target);
+    if (!out || !CopyTo(path, out)) return false;
+    return file.Commit();
+  }
+
 private:
   void Remove() {
     if (m_Folder.empty()) return;
     unlink(m_File.c_str());
+    unlink(m_Encoded.c_str());
     rmdir(m_Folder.c_str());
+    CTempFileRegistry::Remove(m_EncodedSlot);
     CTempFileRegistry::Remove(m_FileSlot);
     CTempFileRegistry::Remove(m_FolderSlot);
     m_Folder.clear();
   }
   std::string m_Folder;
   std::string m_File;
+  std::string m_Encoded;
   int m_FolderSlot = -1;
   int m_FileSlot = -1;
+  int m_EncodedSlot = -1;
 };
+
+// Converts the engine's render to the export's format and level; false
+// with the reason printed.
+bool EncodeRender(const std::string& render, const ExportFormat& format, const std::string& output, FILE* messages) {
+  CExportEncoder encoder;
+  double gain = 1.0;
+  const bool ok = encoder.MeasureGain(render, format, &gain) && encoder.Encode(render, format, gain, output);
+  for (const std::string& note : encoder.Notes()) std::fprintf(messages, "%s: %s\n", kProgram, note.c_str());
+  if (!ok) std::fprintf(messages, "%s: %s\n", kProgram, encoder.Error().c_str());
+  return ok;
+}
 
 }  // namespace
 
@@ -296,14 +400,17 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
   }
   if (!line.stemFolder.empty()) return RenderStems(line, messages);
   // Checked first, so that a long render never ends in an unwritable file.
-  const std::string pathError = CheckPaths(line);
+  std::string pathError = CheckPaths(line);
+  if (pathError.empty()) ChooseFormat(&line, &pathError);
   if (!pathError.empty()) {
     std::fprintf(messages, "%s: %s\n", kProgram, pathError.c_str());
     return RENDER_EXIT_BAD_INPUT;
   }
   CStandardOutputRender piped;
   const bool toStandardOutput = line.output == kStandardOutput;
-  if (toStandardOutput && !piped.Make(&error)) {
+  // Every other format is made from the engine's own 16-bit WAV.
+  const bool encode = !line.format.IsEngineWav();
+  if ((toStandardOutput || encode) && !piped.Make(&error)) {
     std::fprintf(messages, "%s: %s\n", kProgram, error.c_str());
     return RENDER_EXIT_FAILED;
   }
@@ -314,7 +421,7 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
   renderer.SetProgress(&ProgressLine::Report, &progress);
   // Streamed: the memory stays the same whatever the length, and the file
   // appears only once it is whole.
-  bool rendered = renderer.RenderToWav(line.options, toStandardOutput ? piped.Path() : line.output);
+  bool rendered = renderer.RenderToWav(line.options, toStandardOutput || encode ? piped.Path() : line.output);
   progress.End();
   for (const std::string& warning : renderer.Warnings())
     std::fprintf(messages, "%s: warning: %s\n", kProgram, warning.c_str());
@@ -322,7 +429,14 @@ int RunRenderCommand(int argc, const char* const* argv, FILE* messages) {
     std::fprintf(messages, "%s: %s\n", kProgram, renderer.Message().c_str());
     return ExitCodeFor(renderer.Error());
   }
-  if (toStandardOutput && !piped.CopyTo(stdout)) {
+  const std::string& finished = encode ? piped.EncodedPath() : piped.Path();
+  if (encode && !EncodeRender(piped.Path(), line.format, finished, messages))
+    return ExitCodeFor(RenderError::WriteFailed);
+  if (encode && !toStandardOutput && !piped.CopyInto(finished, line.output)) {
+    std::fprintf(messages, "%s: %s: cannot be written\n", kProgram, line.output.c_str());
+    return ExitCodeFor(RenderError::WriteFailed);
+  }
+  if (toStandardOutput && !piped.CopyTo(finished, stdout)) {
     std::fprintf(messages, "%s: the WAV could not be written to standard output\n", kProgram);
     return RENDER_EXIT_BAD_INPUT;
   }

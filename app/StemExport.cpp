@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/ExportEncoder.h"
 #include "app/ExportNames.h"
 #include "platform/FileKind.h"
 #include "platform/TempFileRegistry.h"
@@ -70,14 +71,20 @@ bool CStemExport::RenderMix(const RenderOptions& options, const std::string& tit
   // Streamed like the stems, so that no render holds a whole song in
   // memory; only its length is kept.
   const std::string mixPath = m_WorkFolder + kMixName;
-  const bool rendered = m_Renderer.RenderToWav(mix, mixPath);
+  bool rendered = m_Renderer.RenderToWav(mix, mixPath);
+  // Every stem takes the mix's gain, so that they still add up to it.
+  CExportEncoder encoder;
+  if (rendered && !encoder.MeasureGain(mixPath, m_Format, &m_Gain)) {
+    unlink(mixPath.c_str());
+    return Fail(RenderError::WriteFailed, encoder.Error());
+  }
   unlink(mixPath.c_str());
   m_Warnings = m_Renderer.Warnings();
   if (!rendered) return Fail(m_Renderer.Error(), m_Renderer.Message());
   for (int c = 0; c < kChannels; ++c) {
     const RenderedTrack& track = m_Renderer.Track(c);
     if (track.hasNotes && !track.muted)
-      stems->push_back({c, StemFileName(title, c, track.name, track.instrumentType)});
+      stems->push_back({c, WithExtension(StemFileName(title, c, track.name, track.instrumentType))});
   }
   if (stems->empty()) return Fail(RenderError::LoadFailed, options.input + ": no channel plays a note");
   m_Passes = 1 + static_cast<int>(stems->size());
@@ -93,11 +100,28 @@ bool CStemExport::RenderStems(const RenderOptions& options, const std::vector<St
     stemOptions.frames = frames;
     stemOptions.stemChannel = stem.channel;
     const std::string path = m_WorkFolder + "/" + stem.name;
-    if (!m_Renderer.RenderToWav(stemOptions, path)) return Fail(m_Renderer.Error(), m_Renderer.Message());
     // Until it is moved into place, a signal that ends the program removes it.
     m_StemSlots.push_back(CTempFileRegistry::Add(path.c_str()));
+    if (m_Format.IsEngineWav()) {
+      if (!m_Renderer.RenderToWav(stemOptions, path)) return Fail(m_Renderer.Error(), m_Renderer.Message());
+      continue;
+    }
+    const std::string engine = m_WorkFolder + kMixName;
+    const int slot = CTempFileRegistry::Add(engine.c_str());
+    CExportEncoder encoder;
+    const bool rendered = m_Renderer.RenderToWav(stemOptions, engine);
+    const bool encoded = rendered && encoder.Encode(engine, m_Format, m_Gain, path);
+    unlink(engine.c_str());
+    CTempFileRegistry::Remove(slot);
+    if (!rendered) return Fail(m_Renderer.Error(), m_Renderer.Message());
+    if (!encoded) return Fail(RenderError::WriteFailed, encoder.Error());
   }
   return true;
+}
+
+std::string CStemExport::WithExtension(const std::string& name) const {
+  const size_t dot = name.rfind('.');
+  return (dot == std::string::npos ? name : name.substr(0, dot)) + m_Format.Extension();
 }
 
 bool CStemExport::MoveIntoPlace(const std::vector<Stem>& stems, const std::string& folder,

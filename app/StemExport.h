@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExportFormat.h"
 #include "app/SongRenderer.h"
 
 // Renders one WAV file per channel that has notes ("stems"), for mixing
@@ -35,6 +36,10 @@ public:
     m_Renderer.Cancel();
   }
 
+  // The stems' file format and level (the engine's 16-bit WAV unless set);
+  // a level change is measured on the mix and applied alike to every stem.
+  void SetFormat(const ExportFormat& format) { m_Format = format; }
+
   // Renders the stems of options.input into `folder` (made when missing,
   // its parent must exist), named after `title` and each track. False with
   // Error() and Message() telling why.
@@ -54,6 +59,8 @@ private:
 
   bool Fail(RenderError error, const std::string& message);
   bool PrepareFolder(const std::string& folder);
+  // A stem's file name with the format's extension in place of ".wav".
+  std::string WithExtension(const std::string& name) const;
   // Renders the mix and lists the stems; false when there are none.
   bool RenderMix(const RenderOptions& options, const std::string& title, std::vector<Stem>* stems);
   bool RenderStems(const RenderOptions& options, const std::vector<Stem>& stems, uint64_t frames);
@@ -63,6 +70,8 @@ private:
   static void RendererProgress(void* context, uint64_t done, uint64_t expected);
 
   CSongRenderer m_Renderer;
+  ExportFormat m_Format;
+  double m_Gain = 1.0;
   std::string m_WorkFolder;
   // Slots of the work folder and its finished stems in the registry that
   // cleans up after a signal.

@@ -20,9 +20,12 @@
 #include "app/SongRenderer.h"
 #include "app/Studio.h"
 #include "audio/AudioEngine.h"
+#include "audio/LoudnessMeter.h"
 #include "effects/Delay.h"
 #include "instruments/PolySynth.h"
 #include "platform/ProgramGlobals.h"
+#include "platform/SoundFileReader.h"
+#include "platform/SoundFileWriter.h"
 #include "sequencer/MidiBytes.h"
 #include "sequencer/SongFile.h"
 #include "sequencer/TrackSet.h"
@@ -406,7 +409,8 @@ TEST_F(SongRendererTest, BadInputFailsWithOneLineAndExitTwoLeavingNoOutput) {
       {{badMidi}, Path("out.wav"), "the MIDI file cannot be read"},
       {{song}, Path("no-such-folder/out.wav"), "cannot be written"},
       {{song}, m_Dir, "not a regular file"},
-      {{"--rate", "48000", song}, Path("out.wav"), "--rate"},
+      {{"--rate", "32000", song}, Path("out.wav"), "--rate"},
+      {{song}, Path("out.xyz"), "unknown extension"},
       {{"--seconds", "-1", song}, Path("out.wav"), "--seconds"},
       {{"--seconds", "1e-300", song}, Path("out.wav"), "--seconds"},
       {{"--seconds", "0x10", song}, Path("out.wav"), "--seconds"},
@@ -460,4 +464,145 @@ TEST_F(SongRendererTest, BadInputFailsWithOneLineAndExitTwoLeavingNoOutput) {
   }
   ASSERT_EQ(Run({song, Path("out.wav")}), RENDER_EXIT_OK) << m_Messages;
   EXPECT_TRUE(Exists(Path("out.wav")));
+}
+
+namespace {
+
+// Any sound file, as 32-bit integers (16-bit samples in the top half) and floats.
+struct Sound {
+  int channels = 0, rate = 0;
+  std::vector<int32_t> ints;
+  std::vector<float> floats;
+};
+
+Sound ReadSound(const std::string& path) {
+  Sound sound;
+  for (int pass = 0; pass < 2; ++pass) {
+    CSoundFileReader reader;
+    if (!reader.Open(path.c_str())) return sound;
+    sound.channels = reader.Channels();
+    sound.rate = reader.Rate();
+    std::vector<int32_t> ints(4096 * size_t(sound.channels));
+    std::vector<float> floats(ints.size());
+    int64_t got;
+    while ((got = pass ? reader.ReadFloat(floats.data(), 4096) : reader.ReadInt(ints.data(), 4096)) > 0) {
+      if (pass) sound.floats.insert(sound.floats.end(), floats.begin(), floats.begin() + got * sound.channels);
+      else sound.ints.insert(sound.ints.end(), ints.begin(), ints.begin() + got * sound.channels);
+    }
+  }
+  return sound;
+}
+
+// Left side of a sound as a Wav of 16-bit samples, rounded.
+Wav AsWav(const Sound& sound) {
+  Wav wav;
+  wav.channels = sound.channels;
+  wav.rate = sound.rate;
+  for (float v : sound.floats) wav.samples.push_back(int16_t(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f))));
+  return wav;
+}
+
+double PeakDb(const Sound& sound) {
+  float peak = 0;
+  for (float v : sound.floats) peak = std::max(peak, std::fabs(v));
+  return 20.0 * std::log10(peak);
+}
+
+}  // namespace
+
+TEST_F(SongRendererTest, EveryExportFormatCarriesTheEngineSamplesAndAnUnknownExtensionIsRefused) {
+  std::string song = MakeSong("formats.song", [](CChannelSlotTable& slots) {
+    PlainSine(slots, 0);
+    midi.AddNote(0, 69, Ticks(0), Ticks(16), 100);
+    midi.AddNote(0, 76, Ticks(8), Ticks(24), 90);
+  });
+  ASSERT_EQ(Run({song, Path("engine.wav")}), RENDER_EXIT_OK) << m_Messages;
+  const Wav engine = ReadWav(Path("engine.wav"));
+  ASSERT_GT(engine.samples.size(), 1000u);
+  struct Case {
+    std::vector<std::string> options;
+    const char* file;
+    bool exact;  // every sample as the engine made it
+  } cases[] = {
+      {{}, "out.flac", true},
+      {{"--bits", "24"}, "out24.wav", true},
+      {{"--bits", "32f"}, "out32f.wav", true},
+      {{"--bits", "24"}, "out24.flac", true},
+      {{"--quality", "8"}, "out.ogg", false},
+      {{}, "out.MP3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (std::strstr(c.file, ".MP3") && !CSoundFileWriter::Supports(SoundFileType::Mp3)) continue;
+    std::vector<std::string> args = c.options;
+    args.push_back(song);
+    args.push_back(Path(c.file));
+    ASSERT_EQ(Run(args), RENDER_EXIT_OK) << m_Messages;
+    const Sound sound = ReadSound(Path(c.file));
+    ASSERT_EQ(sound.channels, engine.channels);
+    EXPECT_EQ(sound.rate, 44100);
+    if (c.exact) {
+      ASSERT_EQ(sound.floats.size(), engine.samples.size());
+      const bool isFloat = std::strstr(c.file, "32f") != nullptr;
+      for (size_t i = 0; i < engine.samples.size(); ++i) {
+        ASSERT_EQ(sound.floats[i], engine.samples[i] / 32768.0f) << i;
+        if (!isFloat) {
+          ASSERT_EQ(sound.ints[i], int32_t(engine.samples[i]) * 65536) << i;
+        }
+      }
+    } else {
+      // Lossy: as long (give or take the codec's frames) and the same note.
+      EXPECT_NEAR(double(sound.ints.size()), double(engine.samples.size()), 2.0 * 1152 * engine.channels);
+      const Wav heard = AsWav(sound);
+      const double a = PowerAt(heard, 441.0, 4410, 8820);
+      EXPECT_GT(a, 0.0);
+      if (std::strstr(c.file, ".ogg")) {
+        EXPECT_GT(a, 100.0 * PowerAt(heard, 330.0, 4410, 8820));
+        EXPECT_NEAR(a / PowerAt(engine, 441.0, 4410, 8820), 1.0, 0.1);
+      }
+    }
+  }
+  // Refused before anything renders: never a WAV under another name.
+  struct Refused {
+    std::vector<std::string> options;
+    const char* file;
+  } refused[] = {{{}, "out.xyz"}, {{}, "out"}, {{"--bits", "32f"}, "float.flac"}, {{"--bits", "12"}, "b.wav"},
+                 {{"--rate", "32000"}, "r.wav"}, {{"--loudness", "5"}, "l.wav"}, {{"--format", "flac"}, "f.wav"}};
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.file);
+    std::vector<std::string> args = r.options;
+    args.push_back(song);
+    args.push_back(Path(r.file));
+    EXPECT_EQ(Run(args), RENDER_EXIT_BAD_INPUT);
+    EXPECT_FALSE(Exists(Path(r.file)));
+  }
+}
+
+TEST_F(SongRendererTest, OtherRatesAreConvertedAndTheLevelIsBroughtUpOnlyWhenAsked) {
+  std::string song = MakeSong("levels.song", [](CChannelSlotTable& slots) {
+    PlainSine(slots, 0);
+    midi.AddNote(0, 69, Ticks(0), Ticks(32), 60);
+  });
+  ASSERT_EQ(Run({song, Path("engine.wav")}), RENDER_EXIT_OK) << m_Messages;
+  const Wav engine = ReadWav(Path("engine.wav"));
+  for (int rate : {48000, 88200, 96000}) {
+    SCOPED_TRACE(rate);
+    ASSERT_EQ(Run({"--rate", std::to_string(rate), song, Path("rate.wav")}), RENDER_EXIT_OK) << m_Messages;
+    const Sound sound = ReadSound(Path("rate.wav"));
+    ASSERT_EQ(sound.rate, rate);
+    const Wav heard = AsWav(sound);
+    EXPECT_NEAR(double(heard.Frames()), engine.Frames() * double(rate) / 44100.0, 2.0);
+    // The synthesizer's A is 441 Hz at every rate.
+    EXPECT_NEAR(Frequency(heard, rate / 10, rate), 440.0 * 55.125 / 55.0, 0.2);
+  }
+  ASSERT_EQ(Run({"--normalize", song, Path("peak.wav")}), RENDER_EXIT_OK) << m_Messages;
+  EXPECT_NEAR(PeakDb(ReadSound(Path("peak.wav"))), -1.0, 0.1);
+  ASSERT_EQ(Run({"--normalize", "--rate", "48000", "--bits", "32f", song, Path("peak48.wav")}), RENDER_EXIT_OK);
+  EXPECT_NEAR(PeakDb(ReadSound(Path("peak48.wav"))), -1.0, 0.1);
+  ASSERT_EQ(Run({"--loudness", "-20", song, Path("loud.flac")}), RENDER_EXIT_OK) << m_Messages;
+  const Sound loud = ReadSound(Path("loud.flac"));
+  CLoudnessMeter meter(loud.rate, loud.channels);
+  meter.Add(loud.floats.data(), loud.floats.size() / loud.channels);
+  EXPECT_NEAR(meter.IntegratedLufs(), -20.0, 0.2);
+  EXPECT_NE(m_Messages.find("LUFS"), std::string::npos);
 }
