@@ -13,6 +13,7 @@
 #ifdef QUAVRION_HAVE_RTMIDI
 #include <rtmidi/RtMidi.h>
 
+#include "platform/JackMidiInput.h"
 #include "platform/JackServer.h"
 #endif
 
@@ -202,6 +203,11 @@ bool MidiSystemAvailable(MidiSystem system) {
   return JackServerAnswers();
 }
 
-std::unique_ptr<CMidiInput> CreateRtMidiInput(MidiSystem system) { return std::make_unique<CRtMidiInput>(system); }
+// JACK has an input of its own, one client whose one port every keyboard
+// connects to (RtMidi would make a client for every connection).
+std::unique_ptr<CMidiInput> CreateRtMidiInput(MidiSystem system) {
+  if (system == MidiSystem::Jack) return CreateJackMidiInput();
+  return std::make_unique<CRtMidiInput>(system);
+}
 
 #endif
