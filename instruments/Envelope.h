@@ -36,6 +36,11 @@ public:
   // n gains exactly as n calls of Tick give them.
   void TickBlock(int* gains, int n);
 
+  // The ticks of the present stage up to and including the one that ends
+  // it, at most n, as Tick gives them (the stage's straight line written
+  // several samples at a time); returns how many were made, at least 1.
+  int TickRun(int* gains, int n);
+
   int m_AttackStep = 65535;
   int m_DecayStep = 65535;
   int m_SustainLevel = 8388607;
@@ -97,7 +102,7 @@ inline int CEnvelope::TickUntilFinished(int* gains, int n) {
       while (count < n) gains[count++] = gain;
       break;
     }
-    gains[count++] = Tick();
+    count += TickRun(gains + count, n - count);
   }
   return count;
 }
@@ -112,6 +117,6 @@ inline void CEnvelope::TickBlock(int* gains, int n) {
       while (count < n) gains[count++] = gain;
       return;
     }
-    gains[count++] = Tick();
+    count += TickRun(gains + count, n - count);
   }
 }

@@ -254,10 +254,57 @@ void CPolySynth::PrepareVoice(CVoice& voice, const BlockSettings& s, VoiceChunk&
   }
 }
 
+namespace {
+
+// ResonantFeedback for every sample, several at a time, for a resonance in
+// 0..MAX_RESONANCE: the quotient in double precision, which truncates to
+// the integer quotient exactly, since for a dividend below 2^24 the true
+// quotient lies far more than a rounding step away from the next whole
+// number (at least 1/dividend of itself).
+inline int FeedbackFor(int resonance, int cutoff) {
+  const double quotient = static_cast<double>(resonance * 32768) / (32768.0 - static_cast<double>(cutoff));
+  return std::min(resonance + static_cast<int>(quotient), FILTER_MAX_FEEDBACK);
+}
+
+// The envelope's gains in `c` become cutoffs (plus the wah), and `f` their feedback.
+QUAVRION_VECTOR_CLONES void Cutoffs(int* __restrict c, int* __restrict f, int64_t base, int resonance, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int cutoff = std::min(static_cast<int>((c[i] * base) >> Q15), FILTER_MAX_CUTOFF);
+    c[i] = cutoff;
+    f[i] = FeedbackFor(resonance, cutoff);
+  }
+}
+
+QUAVRION_VECTOR_CLONES void CutoffsWithWah(int* __restrict c, int* __restrict f, const int* __restrict cm, int64_t base,
+                                           int resonance, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int cutoff = std::min(static_cast<int>((c[i] * base) >> Q15) + cm[i], FILTER_MAX_CUTOFF);
+    c[i] = cutoff;
+    f[i] = FeedbackFor(resonance, cutoff);
+  }
+}
+
+// Any resonance, one division for every change of cutoff.
+void CutoffsOneByOne(int* c, int* f, const int* cm, int64_t base, int resonance, int n) {
+  int last = 0, feedback = ResonantFeedback(resonance, 0);
+  for (int i = 0; i < n; ++i) {
+    int cutoff = static_cast<int>((c[i] * base) >> Q15);
+    if (cm) cutoff += cm[i];
+    cutoff = std::min(cutoff, FILTER_MAX_CUTOFF);
+    if (cutoff != last) {
+      last = cutoff;
+      feedback = ResonantFeedback(resonance, cutoff);
+    }
+    c[i] = cutoff;
+    f[i] = feedback;
+  }
+}
+
+}  // namespace
+
 // The cutoff of every sample of a voice's chunk, from its filter envelope and
-// the LFO's wah, and the feedback that goes with it. The feedback changes
-// only with the cutoff (the resonance is the block's), and the envelope holds
-// it for long stretches: it is divided out on change.
+// the LFO's wah, and the feedback that goes with it (the resonance is the
+// block's). A held envelope without the wah gives one of each for the chunk.
 void CPolySynth::FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const int* cm) {
   const int n = chunk.done;
   int* c = chunk.cutoff;
@@ -274,17 +321,12 @@ void CPolySynth::FilterSettings(const BlockSettings& s, VoiceChunk& chunk, const
   }
   chunk.steady = false;
   env.TickBlock(c, n);
-  int last = 0, feedback = ResonantFeedback(s.resonance, 0);
-  for (int i = 0; i < n; ++i) {
-    int cutoff = static_cast<int>((c[i] * base) >> Q15);
-    if (cm) cutoff += cm[i];
-    cutoff = std::min(cutoff, FILTER_MAX_CUTOFF);
-    if (cutoff != last) {
-      last = cutoff;
-      feedback = ResonantFeedback(s.resonance, cutoff);
-    }
-    c[i] = cutoff;
-    f[i] = feedback;
+  if (s.resonance < 0 || s.resonance > MAX_RESONANCE) {
+    CutoffsOneByOne(c, f, cm, base, s.resonance, n);
+  } else if (cm) {
+    CutoffsWithWah(c, f, cm, base, s.resonance, n);
+  } else {
+    Cutoffs(c, f, base, s.resonance, n);
   }
 }
 
