@@ -90,6 +90,23 @@ int Export(const std::string& input, const std::string& output, FILE* messages) 
   return code;
 }
 
+// The General MIDI program that stands for each instrument (0-based):
+// another sequencer then plays a part with a sound of its kind.
+int GeneralMidiProgramOf(int instrumentType) {
+  switch (instrumentType) {
+    case INSTRUMENT_POLYSYNTH:
+      return 81;  // Lead 2 (sawtooth)
+    case INSTRUMENT_SAMPLER:
+      return 0;  // Acoustic Grand Piano
+    case INSTRUMENT_PADSYNTH:
+      return 89;  // Pad 2 (warm)
+    case INSTRUMENT_DRUMKIT:
+      return 0;  // the standard kit, on channel 10
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 MidiExportSettings StudioMidiSettings(const CTransport& transport, const CSongSlots& slots,
@@ -99,7 +116,11 @@ MidiExportSettings StudioMidiSettings(const CTransport& transport, const CSongSl
   settings.beatsPerBar = transport.m_BeatsPerBar;
   settings.stepsPerBeat = transport.m_StepsPerBeat;
   settings.songEnd = transport.m_SongEnd;
-  for (int t = 0; t < kTrackCount; ++t) settings.drumTrack[t] = slots.GetInstrumentType(t) == INSTRUMENT_DRUMKIT;
+  for (int t = 0; t < kTrackCount; ++t) {
+    const int type = slots.GetInstrumentType(t);
+    settings.drumTrack[t] = type == INSTRUMENT_DRUMKIT;
+    settings.program[t] = GeneralMidiProgramOf(type);
+  }
   settings.title = title;
   return settings;
 }

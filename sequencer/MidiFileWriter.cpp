@@ -88,6 +88,13 @@ void CMidiFileWriter::NoteOff(uint32_t time, int channel, int key, int velocity)
   Channel(time, kNoteOff, channel, Data(key), Data(velocity));
 }
 
+void CMidiFileWriter::ProgramChange(uint32_t time, int channel, int program) {
+  // One data byte only.
+  Delta(time);
+  Byte(0xC0 | (channel & 0x0F));
+  Byte(program & 0x7F);
+}
+
 void CMidiFileWriter::PitchBend(uint32_t time, int channel, int value) {
   const int bend = std::clamp(value, 0, kMaxBend);
   Channel(time, kPitchBend, channel, bend & 0x7F, bend >> 7);  // least significant seven bits first

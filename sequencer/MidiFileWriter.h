@@ -22,6 +22,7 @@ public:
   void NoteOff(uint32_t time, int channel, int key, int velocity);
   // 14-bit value, 8192 = centre; brought into 0..16383.
   void PitchBend(uint32_t time, int channel, int value);
+  void ProgramChange(uint32_t time, int channel, int program);
   // Meta events.
   void TrackName(uint32_t time, const std::string& name);
   void Tempo(uint32_t time, uint32_t microsecondsPerQuarter);

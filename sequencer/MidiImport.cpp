@@ -158,7 +158,7 @@ int OnNoteOn(void* user, int32_t time, int channel, int key, int velocity) {
   if (!CTrackSet::ValidTrack(track) || start > kLatestStart) return 0;
   const int pitch = GeneralMidi(r) && channel == DRUM_CHANNEL ? GeneralMidiDrumNote(key) : key;
   NoteRecord* note = r.song->AddNote(track, pitch, static_cast<int>(start),
-                                     static_cast<int>(start + PROVISIONAL_LENGTH), velocity >> 1);
+                                     static_cast<int>(start + PROVISIONAL_LENGTH), (velocity + 1) >> 1);
   if (!note) {
     r.abortReason = ABORT_NOTES;
     return 1;

@@ -179,6 +179,9 @@ bool CSongMidiExport::WriteTrack(CMidiFileWriter& writer, int track, uint64_t en
   if (!name.empty()) writer.TrackName(0, name);
   if (track == 0) WriteTempoMap(writer);
   const int channel = m_Channel[track];
+  // The instrument's program, so that another sequencer plays the part with
+  // a sound of its kind.
+  if (!events.empty() && m_Settings.program[track] >= 0) writer.ProgramChange(0, channel, m_Settings.program[track]);
   for (const Event& e : events) {
     const uint32_t time = static_cast<uint32_t>(e.time);
     switch (e.kind) {

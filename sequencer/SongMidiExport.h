@@ -15,6 +15,12 @@ struct MidiExportSettings {
   int songEnd = 0;        // ticks; the first file track lasts at least this long
   bool drumTrack[kTrackCount] = {};  // tracks played by a drum kit
   std::string title;      // names the first file track when song track 0 has no name
+  // The General MIDI program at time 0 of each track with notes (drum
+  // kits: the kit on channel 10); -1 writes none.
+  int program[kTrackCount];
+  MidiExportSettings() {
+    for (int& p : program) p = -1;
+  }
 };
 
 // Turns a song into a type-1 Standard MIDI File. File track i holds song

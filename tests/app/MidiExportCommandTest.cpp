@@ -137,8 +137,8 @@ TEST_F(MidiExportCommandTest, TheDemoSongComesBackFromItsMidiFile) {
     EXPECT_EQ(std::tie(back[i].track, back[i].start, back[i].pitch, back[i].length),
               std::tie(song[i].track, song[i].start, song[i].pitch, song[i].length));
     // The file's 0..127 is the song's 0..64 doubled; the demo's louder notes
-    // are written as 127 and the import halves that to 63.
-    EXPECT_EQ(back[i].velocity, std::min(song[i].velocity, 63));
+    // are written as 127, which the import halves, rounding up, to 64.
+    EXPECT_EQ(back[i].velocity, std::min(song[i].velocity, 64));
   }
 }
 

@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(n->m_Start, static_cast<uint32_t>(static_cast<float>(w.start) / resolution * tps));
         EXPECT_EQ(n->m_LengthSteps, static_cast<float>((w.end - w.start) / resolution));
         EXPECT_EQ(n->m_Length, static_cast<int>(n->m_LengthSteps) * tps);
-        EXPECT_EQ(n->m_Velocity, w.velocity / 2);
+        EXPECT_EQ(n->m_Velocity, (w.velocity + 1) / 2);
       }
       EXPECT_TRUE(found);
       ++seen[track];
@@ -159,7 +159,7 @@ TEST_F(MidiImportTest, NoteOffsSetLengthsAndOpenNotesKeepTheProvisionalOne) {
       Ev(0, {0x90, 60, 100}),
       Ev(24, {0x80, 60, 0}),   // 2 steps
       Ev(72, {0x80, 60, 0}),   // a second note-off: 96 ticks, 8 steps
-      Ev(0, {0x90, 62, 1}),    // velocity 1 halves to 0
+      Ev(0, {0x90, 62, 1}),    // velocity 1 halves, rounding up, to 1
       Ev(2, {0x80, 62, 0}),    // shorter than a step: one step
       Ev(0, {0x90, 64, 90}),   // never ended
       EndOfTrack()}))});
@@ -167,7 +167,7 @@ TEST_F(MidiImportTest, NoteOffsSetLengthsAndOpenNotesKeepTheProvisionalOne) {
   ASSERT_EQ(song.NoteCount(0), 3);
   EXPECT_EQ(song.Note(0, 0)->m_LengthSteps, 8.0f);
   EXPECT_EQ(song.Note(0, 1)->m_LengthSteps, 1.0f);
-  EXPECT_EQ(song.Note(0, 1)->m_Velocity, 0);
+  EXPECT_EQ(song.Note(0, 1)->m_Velocity, 1);
   EXPECT_EQ(song.Note(0, 2)->m_LengthSteps, static_cast<float>(1000 / 12));
 }
 

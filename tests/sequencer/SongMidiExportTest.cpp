@@ -114,8 +114,8 @@ TEST_F(SongMidiExportTest, ImportByTrackGivesBackTheNotes) {
        {{1, 70, songEnd - kStep, kStep, 20}, {1, 71, songEnd, 16 * kStep, 20}}},
       {"velocities", {{3, 60, 0, kStep, 0}, {3, 61, 0, kStep, 1}, {3, 62, 0, kStep, 63}, {3, 63, 0, kStep, 64},
                       {3, 64, 0, kStep, 127}},
-       {{3, 60, 0, kStep, 0}, {3, 61, 0, kStep, 1}, {3, 62, 0, kStep, 63}, {3, 63, 0, kStep, 63},
-        {3, 64, 0, kStep, 63}}},
+       {{3, 60, 0, kStep, 1}, {3, 61, 0, kStep, 1}, {3, 62, 0, kStep, 63}, {3, 63, 0, kStep, 64},
+        {3, 64, 0, kStep, 64}}},
       {"a start between steps", {{4, 60, 100, 2 * kStep, 32}}, {{4, 60, 100, 2 * kStep, 32}}},
       {"16 tracks", sixteen, sixteen},
   };
@@ -210,6 +210,9 @@ TEST_F(SongMidiExportTest, AnOutsideReaderSeesTheSong) {
   MidiExportSettings settings;
   settings.beatsPerBar = 3;
   settings.drumTrack[3] = true;
+  settings.program[0] = 81;
+  settings.program[3] = 0;
+  settings.program[5] = 33;  // no notes: no program either
   settings.songEnd = 96 * kStep;
   ASSERT_TRUE(CSongMidiExport(song, settings).Save(path));
   std::vector<std::string> lines;
@@ -224,12 +227,14 @@ TEST_F(SongMidiExportTest, AnOutsideReaderSeesTheSong) {
       "track 0 Lead",
       "tempo 0 428571",
       "timesig 0 3 4 24 8",
+      "program 0 0 0 81",
       "note 0 0 60 0 240 64",
       "note 0 0 60 240 720 40",
       "end 0 11520",
       "track 1 -", "end 1 0",
       "track 2 -", "end 2 0",
       "track 3 Kit",
+      "program 3 9 0 0",
       "note 3 9 36 960 1080 127",
       "end 3 1080",
       "track 4 -", "end 4 0",

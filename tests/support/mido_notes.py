@@ -8,6 +8,7 @@ Prints "missing-mido" and exits 0 when mido is not installed. Otherwise:
   track INDEX NAME            (NAME "-" when the track has none)
   note TRACK CHANNEL PITCH START END VELOCITY   (absolute file ticks)
   bend TRACK CHANNEL TIME VALUE                  (VALUE -8192..8191)
+  program TRACK CHANNEL TIME PROGRAM
   hanging TRACK CHANNEL PITCH                    (a note-on never ended)
   end TRACK TIME                                 (the end-of-track event)
 """
@@ -46,6 +47,8 @@ def main(path):
                     print("note", index, message.channel, message.note, start, now, velocity)
             elif message.type == "pitchwheel":
                 print("bend", index, message.channel, now, message.pitch)
+            elif message.type == "program_change":
+                print("program", index, message.channel, now, message.program)
             elif message.type == "end_of_track":
                 print("end", index, now)
         for channel, note in sounding:
