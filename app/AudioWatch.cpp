@@ -1,7 +1,6 @@
 #include "app/AudioWatch.h"
 
 #include "app/StatusMessage.h"
-#include "audio/AudioClock.h"
 #include "audio/AudioEngine.h"
 #include "sequencer/Transport.h"
 
@@ -12,7 +11,6 @@ constexpr uint32_t kDropOutStatusMs = 1500;
 void CAudioWatch::Reset() { m_SeenDropOuts = g_Engine.DropOutCount(); }
 
 void CAudioWatch::Update() {
-  g_Transport.SetHeardDelay(static_cast<int>(CAudioClock::FramesToMs(g_Engine.OutputLatencyFrames())));
   const uint64_t dropOuts = g_Engine.DropOutCount();
   const bool running = g_Transport.m_Running;
   if (dropOuts > m_SeenDropOuts && running && m_WasRunning)

@@ -17,6 +17,11 @@ public:
   // that an event sounds in the block that holds its time (wraps like any
   // 32-bit tick count).
   static uint32_t NowMs();
+  // How far behind the end of the block about to be mixed the sound being
+  // heard is, in frames: the blocks still queued on the device and the
+  // device's own latency, as they are at this block's tick.
+  static void SetHeardLag(uint32_t frames);
+  static uint32_t HeardLagMs();
   // Milliseconds of `frames` at the clock's rate, rounded to nearest.
   static uint32_t FramesToMs(uint64_t frames);
 };

@@ -175,6 +175,8 @@ bool CAudioEngine::OpenDevice() {
 }
 
 void CAudioEngine::QueueFirstPass() {
+  m_StreamWritten = static_cast<uint64_t>(m_QueueDepth) * (kFirstPassBytes / m_BytesPerFrame);
+  m_StreamPlayed = 0;
   m_Headers = new WaveHeader[kBlockCount];
   char* base = reinterpret_cast<char*>(m_BlockMemory);
   for (int j = 0; j < kBlockCount; ++j) {
@@ -248,7 +250,7 @@ void CAudioEngine::RunMixingLoop() {
     do {
       WaveHeader* header = message.message == MSG_WAVE_OUT_DONE ? reinterpret_cast<WaveHeader*>(message.lParam) : nullptr;
       // The song's time is that of the block about to be mixed.
-      if (header && !m_PlaysAtOnce) CAudioClock::SetBlockEnd(MixedFrames() + m_FramesPerBlock);
+      if (header && !m_PlaysAtOnce) NoteHandBack(header);
       if (SequencerTick tick = m_Tick.load(std::memory_order_acquire))
         tick(m_TickContext.load(std::memory_order_acquire));
       if (message.message != MSG_WAVE_OUT_DONE) continue;
@@ -262,6 +264,14 @@ void CAudioEngine::RunMixingLoop() {
   }
   SetRenderAhead(false);
   m_StoppedEvent.Set();
+}
+
+void CAudioEngine::NoteHandBack(const WaveHeader* header) {
+  m_StreamPlayed += header->bufferLength / m_BytesPerFrame;
+  CAudioClock::SetBlockEnd(MixedFrames() + m_FramesPerBlock);
+  // The block about to be mixed goes behind what the device still holds.
+  const uint64_t held = m_StreamWritten > m_StreamPlayed ? m_StreamWritten - m_StreamPlayed : 0;
+  CAudioClock::SetHeardLag(static_cast<uint32_t>(held + m_FramesPerBlock + m_Device->LatencyFrames()));
 }
 
 void CAudioEngine::Refill(WaveHeader* header) {
@@ -280,7 +290,7 @@ void CAudioEngine::Requeue(WaveHeader* header) {
   header->bufferLength = m_BlockBytes;
   header->data = data;
   m_Device->Prepare(header);
-  m_Device->Write(header);
+  if (m_Device->Write(header)) m_StreamWritten += m_FramesPerBlock;
 }
 
 void CAudioEngine::Mix(int16_t* block) {

@@ -63,8 +63,9 @@ public:
   bool HasSoundDevice() const { return m_SoundDevice; }
   // Blocks kept queued on the device now.
   int QueuedBlocks() const { return m_QueueDepth; }
-  // Frames from the block being mixed until it is heard: the blocks queued
-  // ahead of it and the device's own latency (main thread, while open).
+  // Frames from the block being mixed until it is heard, at most: the blocks
+  // queued ahead of it and the device's own latency (main thread, while open).
+  // The live clock gets the lag as it is at each block (CAudioClock::SetHeardLag).
   uint32_t OutputLatencyFrames() const;
   // Under-runs the devices counted since the engine first started (main thread).
   uint64_t DropOutCount() const;
@@ -170,6 +171,8 @@ private:
   void Refill(WaveHeader* header);
   // Hands the block back to the device for its next turn.
   void Requeue(WaveHeader* header);
+  // A block came back: the live clock learns how far behind what is heard is.
+  void NoteHandBack(const WaveHeader* header);
   void UpdateMeters();
   // Whether strip `channel` is silent in this block, with channel `solo`
   // (1-based, 0 for none) soloed.
@@ -250,6 +253,10 @@ private:
   int m_QueueDepth = kBlockCount;
   std::atomic<uint64_t> m_MixedFrames{0};
   uint64_t m_ClosedDropOuts = 0;  // counted by the streams closed before this one
+  // Frames this stream was given and handed back (mixing thread): what the
+  // device still holds is their difference.
+  uint64_t m_StreamWritten = 0;
+  uint64_t m_StreamPlayed = 0;
   friend class CRenderAhead;  // renders the strips as the mixing thread would
   CRenderAhead m_Ahead{*this};
 };

@@ -2,7 +2,7 @@
 // held voices each, at 44100 Hz stereo: the cost per voice and output sample
 // with the basic patch and no effects, and the share of one core that the
 // worst case takes (full synths, every strip with a Reverb, a Reverb 2 and a
-// Chorus).
+// Chorus), also as the mixing thread's work in a 64-frame device period.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +13,8 @@
 #include "effects/Effect.h"
 #include "instruments/InstrumentFactory.h"
 #include "instruments/PolySynth.h"
+#include "sequencer/EngineTargets.h"
+#include "sequencer/Sequencer.h"
 
 namespace {
 
@@ -72,10 +74,11 @@ public:
 
   // Mixes blocks for as long as the benchmark runs; the engine's own thread
   // waits on the lock meanwhile.
-  void Run(benchmark::State& state) {
+  void Run(benchmark::State& state, bool tick = false) {
     std::vector<int16_t> block(g_Engine.GetBlockBytes() / 2);
     CLockGuard lock(g_AudioLock);
     for (auto _ : state) {
+      if (tick) g_Sequencer.SequencerTick();
       g_Engine.Mix(block.data());
       benchmark::DoNotOptimize(block.data());
     }
@@ -107,5 +110,28 @@ void BM_WorstCaseMix(benchmark::State& state) {
                                                                  benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WorstCaseMix)->Unit(benchmark::kMicrosecond);
+
+// What the mixing thread does for each block while the song plays (the
+// sequencer tick, then the mix), against a 64-frame device period:
+// "period_share" is its work per period over the period's length (the
+// average load at the lowest latency setting), "block_in_one_period" one
+// whole block's work over one period (a period that has to wait for a block
+// to be mixed from start to end).
+void BM_WorstCaseMixingThreadAt64Frames(benchmark::State& state) {
+  CSixteenSynths mix(FullSynth, true);
+  if (!mix.Started()) return state.SkipWithError("engine did not start");
+  ConnectSequencerToEngine();
+  g_Transport.ApplyStartupDefaults();
+  g_Transport.Play();
+  mix.Run(state, true);
+  g_Transport.Stop();
+  constexpr double kPeriodFrames = 64;
+  const double blockFrames = g_Engine.GetFramesPerBlock();
+  state.counters["period_share"] = benchmark::Counter(
+      blockFrames / kRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["block_in_one_period"] = benchmark::Counter(
+      kPeriodFrames / kRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorstCaseMixingThreadAt64Frames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

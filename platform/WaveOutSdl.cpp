@@ -47,6 +47,11 @@ CWaveOutSdl* CWaveOutSdl::Open(int index, const WaveFormat& format, ThreadId not
     return nullptr;
   }
   self->m_BufferFrames = have.samples;
+  // A sound card plays a buffer after the one it took last; the disk and
+  // dummy drivers "play" each buffer the moment they take it.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool immediate = driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
+  self->m_LatencyFrames = immediate ? 0 : have.samples;
   SDL_PauseAudioDevice(self->m_Device, 0);  // our own pause flag decides what plays
   return self;
 }

@@ -26,7 +26,7 @@ public:
   bool Prepare(WaveHeader* header) override;
   bool Unprepare(WaveHeader* header) override;
   bool Write(WaveHeader* header) override;
-  uint32_t LatencyFrames() const override { return m_BufferFrames; }
+  uint32_t LatencyFrames() const override { return m_LatencyFrames; }
   uint32_t PeriodFrames() const override { return m_BufferFrames; }
   uint64_t DropOutCount() const override { return m_DropOuts.load(std::memory_order_relaxed); }
 
@@ -46,6 +46,7 @@ private:
   const ThreadId m_NotifyThread;
   uint32_t m_Device = 0;        // SDL_AudioDeviceID
   uint32_t m_BufferFrames = 0;  // what SDL gave
+  uint32_t m_LatencyFrames = 0;
   std::atomic<bool> m_Paused{false};
   CLockFreeQueue<WaveHeader*, kQueueSize> m_Queued;    // written, not yet taken by the callback
   CLockFreeQueue<WaveHeader*, kQueueSize> m_Finished;  // played, not yet handed back

@@ -17,7 +17,7 @@ bool CLiveInput::Post(LiveEvent event) {
 
 int CLiveInput::AgeMs(const LiveEvent& event, int64_t now, int64_t frequency) {
   if (event.arrived == 0 || frequency <= 0 || now <= event.arrived) return 0;
-  return static_cast<int>((now - event.arrived) * 1000 / frequency);
+  return static_cast<int>(((now - event.arrived) * 1000 + frequency / 2) / frequency);
 }
 
 bool CLiveInput::PostMidi(const MidiMessage& message) {

@@ -56,11 +56,15 @@ void CTransport::BeginHeardStretch(int ticks, bool looped) {
   m_Looped = looped;
 }
 
+int CTransport::HeardDelay() const {
+  return CAudioClock::IsRunning() ? static_cast<int>(CAudioClock::HeardLagMs()) : 0;
+}
+
 int CTransport::HeardPositionAgo(int ms) const {
   const int position = m_Position;
   if (!m_Running) return position;
   const int age = CAudioClock::IsRunning() ? std::max(0, ms) : 0;
-  const int heard = position - m_HeardDelay - age;
+  const int heard = position - HeardDelay() - age;
   const int start = m_StretchStart;
   if (heard >= start) return heard;
   if (m_Looped) return std::max(0, heard + (m_LoopEnd - m_LoopStart));

@@ -93,10 +93,11 @@ public:
   // ticks the position is past the beat's own time.
   int BeatLeadMs() const { return m_BeatLead; }
 
-  // How far what is heard lags behind the position being mixed, in ticks
-  // (the output latency); the playhead and the position text show what is heard.
-  void SetHeardDelay(int ticks) { m_HeardDelay = ticks < 0 ? 0 : ticks; }
-  int HeardDelay() const { return m_HeardDelay; }
+  // How far what is heard lags behind the position being mixed, in ticks:
+  // while a device plays in real time, the output latency at the last block
+  // (see CAudioClock::HeardLagMs); otherwise none. The playhead and the
+  // position text show what is heard.
+  int HeardDelay() const;
   // The song position being heard now: while playing, the position less the
   // delay, still in the previous pass just after a loop jump, and never
   // before where playback started; otherwise the position.
@@ -175,7 +176,6 @@ private:
   // moved there, or (m_Looped) the loop jumped back there.
   void BeginHeardStretch(int ticks, bool looped);
 
-  RelaxedAtomic<int> m_HeardDelay{0};
   RelaxedAtomic<int> m_BeatLead{0};
   RelaxedAtomic<int> m_StretchStart{0};
   RelaxedAtomic<bool> m_Looped{false};

@@ -15,6 +15,7 @@
 #include "support/FileScreenSteps.h"
 #include "support/StudioHarness.h"
 #include "support/WavBuilder.h"
+#include "ui/MessagePopup.h"
 
 using namespace file_screen;
 namespace fs = std::filesystem;
@@ -30,6 +31,13 @@ std::string WriteWav(const std::string& path, size_t frames) {
 
 std::string SongPath(CStudioHarness& studio) {
   return studio.OnStudio([] { return std::string(g_SongPath); });
+}
+
+void TapPopupButton(CStudioHarness& studio, const char* title, const char* menu, int index) {
+  CMessagePopup layout;
+  ASSERT_TRUE(layout.Layout(240, 320, title, menu));
+  const PushButton& button = layout.Buttons().Button(index);
+  studio.Tap((button.m_Left + button.m_Right) / 2, (button.m_Top + button.m_Bottom) / 2);
 }
 
 void Drop(CStudioHarness& studio, const std::string& path) {
@@ -75,4 +83,23 @@ TEST(StudioDroppedFiles, ASongOrMidiOpensAWavOnTheSamplersPageBecomesItsSample) 
   EXPECT_EQ(SongPath(studio), outside + "/dropped.song");
   studio.OnStudio([] { g_Studio.m_History.Undo(); });
   EXPECT_NE(sampleLength(), 2205) << "the sample load is a step";
+}
+
+// A song dropped on unsaved changes asks first: Cancel keeps the work,
+// Discard opens the dropped song.
+TEST(StudioDroppedFiles, ASongDroppedOnUnsavedChangesAsksFirst) {
+  CStudioHarness studio;
+  const std::string dropped = studio.Folder() + "/songs/jingle.song";
+  studio.OnStudio([] { g_Studio.m_SongEditor.AddNoteAt(0, 60, 0, 100, 0); });
+  const std::string before = SongPath(studio);
+  studio.Window().InjectDrop(dropped.c_str());
+  studio.Settle();
+  TapPopupButton(studio, "Song Not Saved", "01Save,02Discard,03Cancel", 2);
+  EXPECT_EQ(SongPath(studio), before) << "cancelled: the song stays";
+  EXPECT_TRUE(studio.OnStudio([] { return g_Studio.m_History.Unsaved(); }));
+  studio.Window().InjectDrop(dropped.c_str());
+  studio.Settle();
+  TapPopupButton(studio, "Song Not Saved", "01Save,02Discard,03Cancel", 1);
+  EXPECT_EQ(SongPath(studio), dropped);
+  EXPECT_FALSE(studio.OnStudio([] { return g_Studio.m_History.Unsaved(); }));
 }

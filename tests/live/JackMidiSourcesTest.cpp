@@ -107,13 +107,15 @@ TEST(JackMidiSources, TwoKeyboardsAreTwoConnectionsToTheOnePort) {
   EXPECT_EQ(connections, 2);
   jack_client_close(observer);
 
-  keyboards.Play();
-  EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return received.Count() >= 2; }, 5000));
-  {
+  // Both keyboards play (again, until both were heard: a slow machine may
+  // take a period or two to put a new connection in the graph).
+  auto heard = [&](int key) {
     std::lock_guard<std::mutex> lock(received.mutex);
-    std::vector<int> keys = received.keys;
-    std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<int>{60, 61})) << "both keyboards play";
-  }
+    return std::find(received.keys.begin(), received.keys.end(), key) != received.keys.end();
+  };
+  EXPECT_TRUE(CStudioHarness::WaitUntil([&] {
+    keyboards.Play();
+    return heard(60) && heard(61);
+  }, 5000)) << "key 60 heard: " << heard(60) << ", key 61 heard: " << heard(61);
   input->Close();
 }

@@ -152,7 +152,7 @@ TEST(WaveOutSdlTest, PlaysBlocksThroughSdl) {
   SetWaveOutBufferFrames(kDefaultBufferFrames);
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->PeriodFrames(), 128u);
-  EXPECT_GE(device->LatencyFrames(), 128u);
+  EXPECT_EQ(device->LatencyFrames(), 0u) << "the dummy driver plays what it takes at once";
   std::vector<int16_t> memory(3 * 178 * 2, 100);
   WaveHeader headers[3];
   for (int j = 0; j < 3; ++j) {
