@@ -4,6 +4,7 @@
 
 #include "instruments/Instrument.h"
 #include "instruments/Sample.h"
+#include "platform/VectorClones.h"
 
 void CVoice::Start(const VoiceSetup& setup) {
   int audible = 0;
@@ -29,6 +30,27 @@ void CVoice::Start(const VoiceSetup& setup) {
   m_Note = setup.note;
   m_Serial = setup.serial;
 }
+
+namespace {
+
+// The oscillators' levels over a chunk, built for each vector unit.
+QUAVRION_VECTOR_CLONES void AddScaledFm(int* __restrict fm, const int* __restrict pm, int level, int n) {
+  for (int i = 0; i < n; ++i) fm[i] = pm[i] + ((level * fm[i]) >> CVoice::LEVEL_SHIFT);
+}
+
+QUAVRION_VECTOR_CLONES void MixTwo(int* __restrict out, const int* __restrict second, int level0, int level1, int n) {
+  for (int i = 0; i < n; ++i) out[i] = (level0 * out[i] + level1 * second[i]) >> CVoice::LEVEL_SHIFT;
+}
+
+QUAVRION_VECTOR_CLONES void Scale(int* out, int level, int n) {
+  for (int i = 0; i < n; ++i) out[i] = (level * out[i]) >> CVoice::LEVEL_SHIFT;
+}
+
+QUAVRION_VECTOR_CLONES void Clamp16(int* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = std::clamp(out[i], -32768, 32767);
+}
+
+}  // namespace
 
 int CVoice::SampleBlock(int* out, const int* pm, int n, bool interpolate) {
   if (n <= 0) return 0;
@@ -58,7 +80,7 @@ int CVoice::SampleBlock(int* out, const int* pm, int n, bool interpolate) {
   if (m_Fm) {
     Tick(m_Osc[FM_SLOT], fm, nullptr, n, interpolate);
     const int level = m_Osc[FM_SLOT].m_Level;
-    for (int i = 0; i < n; ++i) fm[i] = pm[i] + ((level * fm[i]) >> LEVEL_SHIFT);
+    AddScaledFm(fm, pm, level, n);
     firstExtra = fm;
   }
   Tick(m_Osc[0], out, firstExtra, n, interpolate);
@@ -66,12 +88,12 @@ int CVoice::SampleBlock(int* out, const int* pm, int n, bool interpolate) {
   if (m_OscCount == 2) {
     Tick(m_Osc[1], second, given, n, interpolate);
     const int level1 = m_Osc[1].m_Level;
-    for (int i = 0; i < n; ++i) out[i] = (level0 * out[i] + level1 * second[i]) >> LEVEL_SHIFT;
+    MixTwo(out, second, level0, level1, n);
   } else {
-    for (int i = 0; i < n; ++i) out[i] = (level0 * out[i]) >> LEVEL_SHIFT;
+    Scale(out, level0, n);
   }
   if (m_Fm) {
-    for (int i = 0; i < n; ++i) out[i] = std::clamp(out[i], -32768, 32767);
+    Clamp16(out, n);
   }
   return n;
 }
