@@ -45,7 +45,7 @@ const Row kRows[] = {
     {213, 4, BUTTON, TOGGLE | SMALL | RIGHT, 3, 25, 100, 0, 1, "Save Controller Data"},
     {5, 4, BUTTON, SMALL, 10, 25, 140, 0, 1, "Save"},
     {0, 4, LABEL, WIDGET_TITLE, 0, kFrameX, kExportFrameY, 0, 1, "Export"},
-    {214, 4, BUTTON, SMALL | RIGHT, kExportStyle, 25, 210, 0, 1, "Export WAV"},
+    {214, 4, BUTTON, SMALL | RIGHT, kExportStyle, 25, 210, 0, 1, "Export Audio"},
     {215, 4, BUTTON, SMALL | RIGHT, kExportStyle, 25, 230, 0, 1, "Export Stems"},
     {216, 4, BUTTON, SMALL | RIGHT, kExportStyle, 25, 250, 0, 1, "Export MIDI"},
 

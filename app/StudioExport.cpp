@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "app/EncodedExport.h"
+#include "app/ExportFormat.h"
 #include "app/ExportNames.h"
 #include "app/FailureReport.h"
 #include "app/MidiExportCommand.h"
@@ -23,7 +26,9 @@
 #include "ui/SaveFileDialog.h"
 
 namespace {
-const char kWavFilter[] = "WAV Files (*.wav)\0*.wav\0";
+const char kAudioFilter[] = "Sound Files (wav flac ogg mp3)\0*.wav;*.flac;*.ogg;*.mp3\0";
+// The name's extension picks the format; any other name becomes a WAV file.
+const char kAudioExtensions[] = ".wav;.flac;.ogg;.mp3";
 const char kMidiFilter[] = "MIDI Files (*.mid)\0*.mid\0";
 // The last part of the bar waits for the tail, whose length is not known.
 constexpr double kBeforeTail = 0.99;
@@ -69,8 +74,11 @@ bool CStudioExport::ChooseName(const char* title, const char* ext, std::string* 
   const std::string suggested = JoinPath(FolderOf(song), SongTitle(song) + ext);
   char chosen[kMaxPath] = {};
   if (suggested.size() < sizeof chosen) std::memcpy(chosen, suggested.c_str(), suggested.size() + 1);
-  const char* filter = std::strcmp(ext, ".mid") == 0 ? kMidiFilter : kWavFilter;
-  if (!SaveFileDialog(m_Studio.m_Surface, title, chosen, sizeof chosen, ext, filter)) return false;
+  const bool midi = std::strcmp(ext, ".mid") == 0;
+  const bool audio = std::strcmp(ext, ".wav") == 0;
+  const char* filter = midi ? kMidiFilter : kAudioFilter;
+  if (!SaveFileDialog(m_Studio.m_Surface, title, chosen, sizeof chosen, audio ? kAudioExtensions : ext, filter))
+    return false;
   *path = chosen;
   return true;
 }
@@ -92,7 +100,7 @@ void CStudioExport::Report(bool written, RenderError error, int cause, const cha
 
 void CStudioExport::ExportWav() {
   std::string path;
-  if (!m_Busy && ChooseName("Export WAV", ".wav", &path)) WriteWav(path);
+  if (!m_Busy && ChooseName("Export Audio", ".wav", &path)) WriteWav(path);
 }
 
 void CStudioExport::ExportStems() {
@@ -140,9 +148,18 @@ bool CStudioExport::Run(const char* title, const char* doneText, Export& work, R
 
 bool CStudioExport::WriteWav(const std::string& path) {
   NoteWrittenFolder(path);
+  ExportFormat format;
+  if (!ContainerForPath(path, &format.container)) format.container = ExportContainer::Wav;
+  format.rate = g_Settings.m_SampleRate;
   CSongRenderer renderer;
-  return Run("Export WAV", "WAV Exported", renderer,
-             [&](const RenderOptions& options) { return renderer.RenderToWav(options, path); });
+  std::string error;
+  const bool wav = format.container == ExportContainer::Wav;
+  const bool written = Run("Export Audio", wav ? "WAV Exported" : "Audio Exported", renderer,
+                           [&](const RenderOptions& options) {
+                             return RenderEncoded(renderer, options, format, path, &error);
+                           });
+  if (!written && !error.empty()) std::fprintf(stderr, "Export Error: %s\n", error.c_str());
+  return written;
 }
 
 bool CStudioExport::WriteStems(const std::string& folder, const std::string& title) {

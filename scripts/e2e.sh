@@ -229,7 +229,7 @@ shot 1-song-loaded
 # Exported from the studio: the WAV that quavrion-render makes of the file.
 screen 5
 view 120
-tap 70 210  # "Export WAV"
+tap 70 210  # "Export Audio"
 xdotool type --delay 50 mine
 key Return
 wait_for '[ -s "$program/songs/mine.wav" ]' || fail "songs/mine.wav was not exported"

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <vector>
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -52,9 +53,19 @@ std::string ResolvePath(const std::string& folder, const std::string& typed) {
 
 std::string ApplySaveExtension(const std::string& name, const char* ext) {
   if (!ext || !*ext || name.empty()) return name;
-  std::string extension = ext[0] == '.' ? ext : std::string(".") + ext;
+  // A list (".wav;.flac") keeps a name with any of its extensions and gives
+  // every other name the first.
+  std::vector<std::string> extensions;
+  for (const char* at = ext; *at;) {
+    const char* end = std::strchr(at, ';');
+    std::string one(at, end ? size_t(end - at) : std::strlen(at));
+    if (!one.empty()) extensions.push_back(one[0] == '.' ? one : "." + one);
+    at = end ? end + 1 : at + std::strlen(at);
+  }
+  if (extensions.empty()) return name;
   size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return name + extension;
-  if (strcasecmp(name.c_str() + dot, extension.c_str()) == 0) return name;
-  return name.substr(0, dot) + extension;
+  if (dot == std::string::npos || dot == 0) return name + extensions[0];
+  for (const std::string& extension : extensions)
+    if (strcasecmp(name.c_str() + dot, extension.c_str()) == 0) return name;
+  return name.substr(0, dot) + extensions[0];
 }

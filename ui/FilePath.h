@@ -18,5 +18,7 @@ std::string ResolvePath(const std::string& folder, const std::string& typed);
 // The name a saved file gets: a name with an extension has it replaced by
 // ext, one without gets ext added ("demo" and "demo.txt" both give
 // "demo.song"); an extension that is ext in another case is kept, as is a
-// name when ext is empty. A leading dot does not start an extension.
+// name when ext is empty. A leading dot does not start an extension. ext
+// may list several (".wav;.flac"): a name with any of them keeps it, every
+// other name gets the first.
 std::string ApplySaveExtension(const std::string& name, const char* ext);

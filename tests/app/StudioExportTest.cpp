@@ -132,6 +132,28 @@ TEST_F(StudioExport, WavIsTheCommandsRenderAndThePlayingSongCarriesOn) {
   fs::remove(command);
 }
 
+TEST_F(StudioExport, TheNamesExtensionPicksTheFormatAsTheCommandsDoes) {
+  CStudioHarness& studio = *m_Studio;
+  struct Case {
+    const char* typed;
+    const char* file;  // what the export writes
+    const char* status;
+  } cases[] = {{"mine.flac", "mine.flac", "Audio Exported"},
+               {"mine.ogg", "mine.ogg", "Audio Exported"},
+               {"other.txt", "other.wav", "WAV Exported"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Export(studio, kExportWavY, c.typed);
+    EXPECT_EQ(Status(studio), c.status);
+    EXPECT_TRUE(fs::exists(m_Songs + "/" + c.file));
+  }
+  const std::vector<char> exported = ReadAll(m_Songs + "/mine.flac");
+  m_Studio->Close();
+  const std::string command = Scratch("command.flac");
+  EXPECT_EQ(Command({"quavrion-render", "--threads", "1", Demo(), command}, command), exported);
+  fs::remove(command);
+}
+
 TEST_F(StudioExport, StemsAreTheCommandsStems) {
   CStudioHarness& studio = *m_Studio;
   const std::vector<char> song = SongBytes(studio);

@@ -428,3 +428,21 @@ TEST_F(SamplerTest, SlotTypeTwoIsASamplerWithTheSampleFamilyDefaults) {
 }
 
 }  // namespace
+
+TEST_F(SamplerTest, LoadTakesOtherFormatsWithTheirLoopsAndSaysLoadErrorForWhatItCannotRead) {
+  const std::string sound = std::string(QUAVRION_FIXTURES) + "/sound/";
+  g_ChosenPath = sound + "loop.aiff";
+  Send(sampler, 51);
+  ASSERT_TRUE(sampler.m_Sample.HasData());
+  EXPECT_EQ(sampler.m_Sample.m_LoopMode, LOOP_RANGE);
+  EXPECT_EQ(sampler.m_Sample.m_LoopStart, 100u);
+  EXPECT_EQ(sampler.m_Sample.m_LoopEnd, 800u);
+  EXPECT_EQ(sampler.GetParam(52), 1.0);
+  EXPECT_TRUE(g_Statuses.empty());
+  const unsigned length = sampler.m_Sample.m_Length;
+  g_ChosenPath = sound + "truncated.flac";
+  Send(sampler, 51);
+  ASSERT_EQ(g_Statuses.size(), 1u);
+  EXPECT_EQ(g_Statuses[0], "Load Error");
+  EXPECT_EQ(sampler.m_Sample.m_Length, length);  // the sound stays as it was
+}
