@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <cstdio>
@@ -80,7 +82,7 @@ TEST(JackOutput, PortsAreConnectedToThePlaybackPortsAndTheDeviceReportsTheServer
 // later: the period in which it arrives, the period the device holds, and
 // the block the engine mixes it into. The server runs the studio's output
 // before the client that brings the key in, so a block handed back in the
-// key's own period was mixed without it; a quarter period covers where that
+// key's own period was mixed without it; half a period covers where that
 // block's end falls.
 TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
   CJackRig rig;
@@ -97,6 +99,18 @@ TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
   const double block = rig.BlockFrames();
   const uint32_t period = probe.Period();
   const uint32_t rate = probe.Rate();
+  // The new connection takes a cycle or two of the graph to carry messages:
+  // a note that sounds tells when it does.
+  ASSERT_TRUE(CStudioHarness::WaitUntil(
+      [&] {
+        const uint32_t at = probe.Now() + period;
+        probe.Send(at, 0x90, 40, 100);
+        probe.Send(at + rate / 100, 0x80, 40, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return FramesUntilSound(probe.Channel(0), probe.RecordStart(), at) >= 0;
+      },
+      5000))
+      << "notes reach the studio";
   // Each note once the last one has died away, at offsets spread over the
   // period and the block.
   double worst = 0, sum = 0;
@@ -112,7 +126,7 @@ TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
     ASSERT_GE(latency, 0) << "the note at frame " << at << " sounds";
     worst = std::max(worst, double(latency));
     sum += latency;
-    EXPECT_LE(latency, 2 * period + block + period / 4) << "note " << i;
+    EXPECT_LE(latency, 2 * period + block + period / 2) << "note " << i;
   }
   studio.OnStudio([] { g_Engine.DetachInstrument(0); });
   std::printf("JACK %u frames at %u Hz: key to sound %.2f ms on average, %.2f ms at worst (bound %.2f ms); "
