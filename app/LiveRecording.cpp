@@ -49,7 +49,7 @@ void CLiveRecording::Gather() {
     if (played.playing) m_LastPosition = played.tick;
   }
   if (g_Transport.GetState() != TRANSPORT_PLAYING) return;
-  m_LastPosition = g_Transport.m_Position;
+  m_LastPosition = g_Transport.HeardPosition();  // where the notes were played against
   g_LiveTake.Follow(m_LastPosition);
 }
 

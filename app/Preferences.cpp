@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ChannelSlotTable.h"
+#include "app/SoundOutput.h"
 #include "audio/AudioEngine.h"
 #include "audio/Settings.h"
 #include "platform/AtomicFile.h"
@@ -58,6 +59,8 @@ bool ReadPreferences(const char* directory) {
   ReadValue(file, [](int32_t v) { g_Settings.m_HqMode = AsFlag(v); });
   ReadValue(file, [](int32_t v) { g_Settings.m_MetronomeVolume = std::clamp<int32_t>(v, 0, static_cast<int32_t>(kMaxMetronomeVolume)); });
   ReadValue(file, [](int32_t v) { g_Settings.m_BufferFrames = NearestLatencyChoice(v); });
+  ReadValue(file, [](int32_t v) { g_Settings.m_SoundOutput = static_cast<int>(SoundOutputFromNumber(v)); });
+  ReadValue(file, [](int32_t v) { g_Settings.m_JackAutoConnect = AsFlag(v); });
   std::fclose(file);
   return true;
 }
@@ -68,7 +71,7 @@ bool WritePreferences(const char* directory) {
   if (!file) return false;
   const int32_t values[] = {g_Settings.m_Stereo,           g_Settings.m_SampleRate, g_Settings.m_BypassEffects,
                             g_Settings.m_DisplayTrackNames, g_Settings.m_HqMode,     g_Settings.m_MetronomeVolume,
-                            g_Settings.m_BufferFrames};
+                            g_Settings.m_BufferFrames,     g_Settings.m_SoundOutput, g_Settings.m_JackAutoConnect};
   for (int32_t value : values) {
     if (!WriteI32(file, value)) return false;  // the destructor abandons the new file
   }
@@ -100,6 +103,24 @@ void ApplyPreferenceControl(int id, float value) {
       if (frames == g_Settings.m_BufferFrames) break;
       g_Settings.m_BufferFrames = frames;
       g_Engine.SetBufferFrames(static_cast<uint32_t>(frames));
+      break;
+    }
+    case PREF_OUTPUT_AUTO:
+    case PREF_OUTPUT_SDL:
+    case PREF_OUTPUT_JACK: {
+      const int output = id - PREF_OUTPUT_AUTO;
+      if (value == 0.0f || output == g_Settings.m_SoundOutput) break;
+      g_Settings.m_SoundOutput = output;
+      SwitchSoundOutput(SoundOutputFromNumber(output));
+      break;
+    }
+    case PREF_JACK_CONNECT: {
+      const int connect = value != 0.0f ? 1 : 0;
+      if (connect == g_Settings.m_JackAutoConnect) break;
+      g_Settings.m_JackAutoConnect = connect;
+      SetWaveOutAutoConnect(connect != 0);
+      // Connected at once; turned off, the connections stay until the next start.
+      if (connect && SelectedWaveOutBackend() == WaveOutBackend::Jack) SwitchSoundOutput(SoundOutput::Jack);
       break;
     }
     default: break;  // the output format waits for "Apply Changes"

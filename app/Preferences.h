@@ -2,8 +2,10 @@
 
 // The settings kept in "PREFS.DAT" beside the program (little-endian 32-bit
 // values: stereo, sample rate, bypass effects, display track names, HQ mode,
-// metronome volume, then the latency in frames; a file of the first six
-// keeps the default latency) and the preference controls' effects.
+// metronome volume, then the latency in frames, the sound output (0 automatic,
+// 1 SDL, 2 JACK) and whether JACK's ports are connected at start; a shorter
+// file keeps the defaults of the values it lacks) and the preference
+// controls' effects.
 
 constexpr const char* kPreferencesFileName = "PREFS.DAT";
 
@@ -19,6 +21,10 @@ constexpr int PREF_MASTER_TUNE = 19;
 constexpr int PREF_DEVICE_VOLUME = 20;
 constexpr int PREF_METRONOME_VOLUME = 22;
 constexpr int PREF_LATENCY = 23;
+constexpr int PREF_OUTPUT_AUTO = 24;  // the sound output's radio buttons, in SoundOutput's order
+constexpr int PREF_OUTPUT_SDL = 25;
+constexpr int PREF_OUTPUT_JACK = 26;
+constexpr int PREF_JACK_CONNECT = 27;
 
 // Reads the file in `directory` into g_Settings before the engine starts. A
 // missing file keeps the defaults, a short one keeps the defaults of the
@@ -29,7 +35,8 @@ bool ReadPreferences(const char* directory);
 // (the previous file, if any, stays as it was).
 bool WritePreferences(const char* directory);
 
-// A preference control changed to value v (ids 16..23; others do nothing).
+// A preference control changed to value v (ids 16..27; others do nothing).
+// An output's radio button turned on plays through that output at once.
 // The latency knob turns in milliseconds and takes the nearest setting.
 void ApplyPreferenceControl(int id, float value);
 // The device volume as the page shows it: the right channel's volume / 1023.

@@ -14,7 +14,7 @@ constexpr uint16_t SMALL = WIDGET_SMALL_SHEET, RIGHT = WIDGET_LABEL_RIGHT, TOGGL
                    RADIO = WIDGET_RADIO, GROUP = WIDGET_GROUP_START;
 constexpr int kFrameX = 10, kFrameY = 10, kResourcesFrameY = 200, kExportFrameY = 180;
 constexpr uint16_t kExportStyle = 8;  // the arrow out of the box
-constexpr int kLatencyX = 140, kLatencyY = 40;
+constexpr int kLatencyX = 140, kLatencyY = 40, kOutputX = 110;
 
 struct Row {
   int id, page;
@@ -64,6 +64,11 @@ const Row kRows[] = {
     // In milliseconds at the current rate; the range follows the rate. The
     // stream opens again at the new size, so it changes once, on release.
     {PREF_LATENCY, 5, KNOB, WIDGET_TELL_ON_RELEASE, 0, kLatencyX, kLatencyY, 0, 1, "Latency"},
+    // Where the sound goes, applied at once; JACK's ports to the speakers at start.
+    {PREF_OUTPUT_AUTO, 5, BUTTON, RADIO | GROUP | SMALL | RIGHT, 4, kOutputX, 80, 0, 1, "Auto Out"},
+    {PREF_OUTPUT_JACK, 5, BUTTON, RADIO | SMALL | RIGHT, 4, kOutputX, 100, 0, 1, "JACK Out"},
+    {PREF_OUTPUT_SDL, 5, BUTTON, RADIO | SMALL | RIGHT, 4, kOutputX, 120, 0, 1, "SDL Out"},
+    {PREF_JACK_CONNECT, 5, BUTTON, GROUP | TOGGLE | SMALL | RIGHT, 3, kOutputX, 150, 0, 1, "AutoConnect"},
 };
 
 float Flag(bool on) { return on ? 1.0f : 0.0f; }
@@ -101,6 +106,10 @@ void CResourcesPageOwner::RefreshValues() {
       case PREF_MASTER_TUNE: value = static_cast<float>(g_Settings.m_MasterTune.load()); break;
       case PREF_DEVICE_VOLUME: value = static_cast<float>(DeviceVolumeForPage()); break;
       case PREF_METRONOME_VOLUME: value = static_cast<float>(g_Settings.m_MetronomeVolume.load()); break;
+      case PREF_OUTPUT_AUTO:
+      case PREF_OUTPUT_SDL:
+      case PREF_OUTPUT_JACK: value = Flag(g_Settings.m_SoundOutput == desc.id - PREF_OUTPUT_AUTO); break;
+      case PREF_JACK_CONNECT: value = Flag(g_Settings.m_JackAutoConnect != 0); break;
       case PREF_LATENCY:
         desc.minimum = LatencyMsAt(kLatencyChoices[0]);
         desc.maximum = LatencyMsAt(kLatencyChoices[kLatencyChoiceCount - 1]);
@@ -166,7 +175,11 @@ bool CResourcesPageOwner::ApplyPreference(int id, float value) {
     case PREF_BYPASS_EFFECTS:
     case PREF_HQ_MODE:
     case PREF_TRACK_NAMES:
-    case PREF_METRONOME_VOLUME: break;
+    case PREF_METRONOME_VOLUME:
+    case PREF_OUTPUT_AUTO:
+    case PREF_OUTPUT_SDL:
+    case PREF_OUTPUT_JACK:
+    case PREF_JACK_CONNECT: break;
     default: return false;
   }
   ApplyPreferenceControl(id, value);

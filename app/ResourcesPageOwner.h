@@ -31,7 +31,7 @@ public:
   CStudioExport& Exports() { return m_Exports; }
 
 private:
-  static constexpr int kDescCount = 34;
+  static constexpr int kDescCount = 40;
 
   void RefreshValues();
   bool ApplyPreference(int id, float value);

@@ -34,12 +34,32 @@ WaveOutBackend ResolveSoundOutput(SoundOutput choice) {
   }
 }
 
-bool StartEngineOnSoundOutput(SoundOutput choice, int sampleRate, bool stereo, int channels) {
+namespace {
+bool PlaysOnADevice() {
   const WaveOutBackend current = SelectedWaveOutBackend();
-  if (current == WaveOutBackend::Sdl || current == WaveOutBackend::Jack) SelectWaveOutBackend(ResolveSoundOutput(choice));
+  return current == WaveOutBackend::Sdl || current == WaveOutBackend::Jack;
+}
+
+void SayJackGivesNoSound() { std::fprintf(stderr, "Quavrion: no sound through JACK; playing through SDL\n"); }
+}  // namespace
+
+void SwitchSoundOutput(SoundOutput choice) {
+  if (!PlaysOnADevice()) return;
+  SelectWaveOutBackend(ResolveSoundOutput(choice));
+  if (!g_Engine.IsOpen()) return;
+  // Opening the stream again at the same buffer size moves it to the new output.
+  g_Engine.SetBufferFrames(WaveOutBufferFrames());
+  if (SelectedWaveOutBackend() != WaveOutBackend::Jack || g_Engine.HasSoundDevice()) return;
+  SayJackGivesNoSound();
+  SelectWaveOutBackend(WaveOutBackend::Sdl);
+  g_Engine.SetBufferFrames(WaveOutBufferFrames());
+}
+
+bool StartEngineOnSoundOutput(SoundOutput choice, int sampleRate, bool stereo, int channels) {
+  if (PlaysOnADevice()) SelectWaveOutBackend(ResolveSoundOutput(choice));
   const bool started = g_Engine.Start(sampleRate, stereo, channels);
   if (SelectedWaveOutBackend() != WaveOutBackend::Jack || (started && g_Engine.HasSoundDevice())) return started;
-  std::fprintf(stderr, "Quavrion: no sound through JACK; playing through SDL\n");
+  SayJackGivesNoSound();
   g_Engine.Stop();
   SelectWaveOutBackend(WaveOutBackend::Sdl);
   return g_Engine.Start(sampleRate, stereo, channels);

@@ -23,3 +23,7 @@ WaveOutBackend ResolveSoundOutput(SoundOutput choice);
 // when JACK gives no output, says so in one line and plays through SDL.
 // False when the engine did not start.
 bool StartEngineOnSoundOutput(SoundOutput choice, int sampleRate, bool stereo, int channels);
+// Plays through the output for `choice` from now on, with the song, the
+// instruments and the position carrying on (the stream opens again); the same
+// fallback. Does nothing on the null devices.
+void SwitchSoundOutput(SoundOutput choice);

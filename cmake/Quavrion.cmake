@@ -14,11 +14,12 @@ function(quavrion_library name)
   endif()
 endfunction()
 
-# quavrion_tests(folder [SERIAL] DEPS ...): one GoogleTest executable per *Test.cpp in
-# tests/<folder>. SERIAL runs each of them with no other test beside it: the
-# studio's own tests play through a real-time device and measure time.
+# quavrion_tests(folder [SERIAL] [LOCK name] DEPS ...): one GoogleTest executable per
+# *Test.cpp in tests/<folder>. SERIAL runs each of them with no other test beside it:
+# the studio's own tests play through a real-time device and measure time. LOCK
+# runs them one at a time among the tests holding the same lock.
 function(quavrion_tests folder)
-  cmake_parse_arguments(Q "SERIAL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "SERIAL" "LOCK" "DEPS" ${ARGN})
   set(serial FALSE)
   if(Q_SERIAL)
     set(serial TRUE)
@@ -45,7 +46,11 @@ function(quavrion_tests folder)
     endif()
     # Each build tree's tests keep their scratch files in a folder of its own, so
     # two trees tested at the same time never share a fixed file name in /tmp.
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${alone}
+    set(lock "")
+    if(Q_LOCK)
+      set(lock RESOURCE_LOCK ${Q_LOCK})
+    endif()
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${alone} ${lock}
       ENVIRONMENT "TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/")
   endforeach()
 endfunction()

@@ -3,6 +3,8 @@
 #ifdef QUAVRION_HAVE_JACK
 
 #include <jack/jack.h>
+#include <pthread.h>
+#include <sched.h>
 #include <soxr.h>
 
 #include <algorithm>
@@ -65,6 +67,11 @@ CWaveOutJack* CWaveOutJack::Open(const WaveFormat& format, ThreadId notifyThread
   jack_set_buffer_size_callback(client, &CWaveOutJack::OnBufferSize, self);
   jack_on_shutdown(client, &CWaveOutJack::OnShutdown, self);
   self->m_HandBack = std::thread(&CWaveOutJack::HandBackLoop, self);
+  // The mixing thread waits for its hand-backs: they share its priority
+  // where the system grants it (best effort).
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  pthread_setschedparam(self->m_HandBack.native_handle(), SCHED_FIFO, &priority);
   if (jack_activate(client) != 0) {
     std::fprintf(stderr, "Quavrion: the JACK server did not start the client\n");
     delete self;

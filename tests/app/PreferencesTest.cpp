@@ -41,13 +41,13 @@ protected:
   std::vector<int> Settings() const {
     return {g_Settings.m_Stereo,           g_Settings.m_SampleRate, g_Settings.m_BypassEffects,
             g_Settings.m_DisplayTrackNames, g_Settings.m_HqMode,     g_Settings.m_MetronomeVolume,
-            g_Settings.m_BufferFrames};
+            g_Settings.m_BufferFrames,     g_Settings.m_SoundOutput, g_Settings.m_JackAutoConnect};
   }
 
   std::string directory, path;
 };
 
-const std::vector<int> kDefaults = {1, 44100, 0, 1, 0, 32, 256};
+const std::vector<int> kDefaults = {1, 44100, 0, 1, 0, 32, 256, 0, 1};
 
 }  // namespace
 
@@ -63,16 +63,19 @@ TEST_F(PreferencesTest, FilesOfAnyContentGiveUsableSettings) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {{0, 22050}, 0, {0, 22050, 0, 1, 0, 32, 256}},                 // 8 bytes: stereo and rate only
-      {{0, 22050, 1, 0, 1, 10}, 0, {0, 22050, 1, 0, 1, 10, 256}},    // an older file: the default latency
-      {{0, 22050, 1, 0, 1, 10, 64}, 0, {0, 22050, 1, 0, 1, 10, 64}},
-      {{1, 12345, 0, 1, 0, -7}, 0, {1, 44100, 0, 1, 0, 0, 256}},     // unknown rate, negative volume
-      {{5, 22050, -1, 9, 77, 999}, 0, {1, 22050, 1, 1, 1, 64, 256}}, // flags are on or off, volume in range
-      {{1, 44100, 0, 1, 0, 32, 700}, 0, {1, 44100, 0, 1, 0, 32, 512}},   // the nearest latency offered
-      {{1, 44100, 0, 1, 0, 32, -5}, 0, {1, 44100, 0, 1, 0, 32, 64}},
-      {{1, 44100, 0, 1, 0, 32, 1 << 30}, 0, {1, 44100, 0, 1, 0, 32, 1024}},
-      {{0, 22050, 0, 0, 0, 0, 128}, 40, {0, 22050, 0, 0, 0, 0, 128}},    // trailing bytes are ignored
-      {{0}, 3, {0, 44100, 0, 1, 0, 32, 256}},                        // a value cut short keeps its default
+      {{0, 22050}, 0, {0, 22050, 0, 1, 0, 32, 256, 0, 1}},                 // 8 bytes: stereo and rate only
+      {{0, 22050, 1, 0, 1, 10}, 0, {0, 22050, 1, 0, 1, 10, 256, 0, 1}},    // an older file: the default latency
+      {{0, 22050, 1, 0, 1, 10, 64}, 0, {0, 22050, 1, 0, 1, 10, 64, 0, 1}},
+      {{1, 12345, 0, 1, 0, -7}, 0, {1, 44100, 0, 1, 0, 0, 256, 0, 1}},     // unknown rate, negative volume
+      {{5, 22050, -1, 9, 77, 999}, 0, {1, 22050, 1, 1, 1, 64, 256, 0, 1}}, // flags are on or off, volume in range
+      {{1, 44100, 0, 1, 0, 32, 700}, 0, {1, 44100, 0, 1, 0, 32, 512, 0, 1}},   // the nearest latency offered
+      {{1, 44100, 0, 1, 0, 32, -5}, 0, {1, 44100, 0, 1, 0, 32, 64, 0, 1}},
+      {{1, 44100, 0, 1, 0, 32, 1 << 30}, 0, {1, 44100, 0, 1, 0, 32, 1024, 0, 1}},
+      {{0, 22050, 0, 0, 0, 0, 128, 1, 0}, 40, {0, 22050, 0, 0, 0, 0, 128, 1, 0}},  // trailing bytes are ignored
+      {{0}, 3, {0, 44100, 0, 1, 0, 32, 256, 0, 1}},                  // a value cut short keeps its default
+      {{1, 44100, 0, 1, 0, 32, 128, 2, 0}, 0, {1, 44100, 0, 1, 0, 32, 128, 2, 0}},  // JACK, not connected
+      {{1, 44100, 0, 1, 0, 32, 128, 1, 1}, 0, {1, 44100, 0, 1, 0, 32, 128, 1, 1}},  // SDL
+      {{1, 44100, 0, 1, 0, 32, 128, 7, -3}, 0, {1, 44100, 0, 1, 0, 32, 128, 0, 1}}, // an unknown output: automatic
       {{}, 0, kDefaults},                                            // empty file
   };
   for (const Case& c : cases) {
@@ -91,14 +94,16 @@ TEST_F(PreferencesTest, WriteThenReadGivesTheSameSettings) {
   g_Settings.m_HqMode = 1;
   g_Settings.m_MetronomeVolume = 50;
   g_Settings.m_BufferFrames = 1024;
+  g_Settings.m_SoundOutput = 2;
+  g_Settings.m_JackAutoConnect = 0;
   ASSERT_TRUE(WritePreferences(directory.c_str()));
   FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(BytesLeft(file), 28u);
+  EXPECT_EQ(BytesLeft(file), 36u);
   std::fclose(file);
   g_Settings.ResetToDefaults();
   ASSERT_TRUE(ReadPreferences(directory.c_str()));
-  EXPECT_EQ(Settings(), (std::vector<int>{0, 22050, 1, 0, 1, 50, 1024}));
+  EXPECT_EQ(Settings(), (std::vector<int>{0, 22050, 1, 0, 1, 50, 1024, 2, 0}));
   EXPECT_FALSE(WritePreferences("/nonexistent-folder/for/prefs"));
 }
 

@@ -86,7 +86,7 @@ TEST(StudioPreferences, TwentyTwoKilohertzMonoIsAppliedOnYesAndKeptAcrossARestar
     EXPECT_EQ(studio.Close(), 0);
     prefs = ReadAll(studio.Folder() + "/PREFS.DAT");
   }
-  ASSERT_EQ(prefs.size(), 28u);
+  ASSERT_EQ(prefs.size(), 36u);
   StudioHarnessOptions options;
   options.prepare = [&](const std::string& folder) {
     std::ofstream(folder + "/PREFS.DAT", std::ios::binary).write(prefs.data(), static_cast<std::streamsize>(prefs.size()));

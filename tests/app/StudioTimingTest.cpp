@@ -105,7 +105,7 @@ private:
       for (size_t i = 0; i + 1 < fresh.size(); i += 2) {
         const size_t sample = scanned + i;
         if (std::abs(fresh[i]) > 300) {
-          if (!inClick && sample - quietSince > size_t(kRate / 10)) Answer(count, sample);
+          if (!inClick && sample - quietSince > size_t(kRate / 10)) Answer(sample);
           inClick = true;
           quietSince = sample;
         } else if (sample - quietSince > size_t(kRate / 50)) {
@@ -116,8 +116,11 @@ private:
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
-  void Answer(size_t heardSamples, size_t clickSample) {
+  // What was heard is taken just after the note went out, so that a pause
+  // of this thread before it counts as lateness too.
+  void Answer(size_t clickSample) {
     g_LiveInput.PostMidi({0x90, 60, 100});
+    const size_t heardSamples = m_Studio.Audio().Count();
     g_LiveInput.PostMidi({0x80, 60, 0});
     m_Lateness.push_back(double(heardSamples - clickSample) / 2 * 1000 / kRate);
   }

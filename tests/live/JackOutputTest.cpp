@@ -4,17 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/WaveOut.h"
+#include "app/Preferences.h"
+#include "audio/Settings.h"
+#include "support/FileScreenSteps.h"
 #include "support/JackRig.h"
 #include "support/TestInstruments.h"
 
 namespace {
 constexpr float kHeard = 2.0f / 32768.0f;  // above the quietest sample the mix can make
 constexpr int kSpareChannel = 15;          // a strip no test song uses
+constexpr int kOutputX = 110, kJackOutY = 100, kSdlOutY = 120, kAutoConnectY = 150;  // SETUP's controls
 
 // How long after `frame` the first sample above kHeard came, or -1.
 long FramesUntilSound(const std::vector<float>& left, uint32_t recordStart, uint32_t frame) {
@@ -72,7 +80,10 @@ TEST(JackOutput, PortsAreConnectedToThePlaybackPortsAndTheDeviceReportsTheServer
 
 // A key played at a known frame sounds at most two periods and one block
 // later: the period in which it arrives, the period the device holds, and
-// the block the engine mixes it into.
+// the block the engine mixes it into. The server runs the studio's output
+// before the client that brings the key in, so a block handed back in the
+// key's own period was mixed without it; half a period covers where that
+// block's end falls.
 TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
   CJackRig rig;
   JackRigOptions options;
@@ -88,6 +99,18 @@ TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
   const double block = rig.BlockFrames();
   const uint32_t period = probe.Period();
   const uint32_t rate = probe.Rate();
+  // The new connection takes a cycle or two of the graph to carry messages:
+  // a note that sounds tells when it does.
+  ASSERT_TRUE(CStudioHarness::WaitUntil(
+      [&] {
+        const uint32_t at = probe.Now() + period;
+        probe.Send(at, 0x90, 40, 100);
+        probe.Send(at + rate / 100, 0x80, 40, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return FramesUntilSound(probe.Channel(0), probe.RecordStart(), at) >= 0;
+      },
+      5000))
+      << "notes reach the studio";
   // Each note once the last one has died away, at offsets spread over the
   // period and the block.
   double worst = 0, sum = 0;
@@ -103,7 +126,7 @@ TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
     ASSERT_GE(latency, 0) << "the note at frame " << at << " sounds";
     worst = std::max(worst, double(latency));
     sum += latency;
-    EXPECT_LE(latency, 2 * period + block) << "note " << i;
+    EXPECT_LE(latency, 2 * period + block + period / 2) << "note " << i;
   }
   studio.OnStudio([] { g_Engine.DetachInstrument(0); });
   std::printf("JACK %u frames at %u Hz: key to sound %.2f ms on average, %.2f ms at worst (bound %.2f ms); "
@@ -148,4 +171,50 @@ TEST(JackOutput, AServerAtAnotherRateGetsTheStreamResampled) {
   // Unresampled, the stream would play 8.8 % fast: 479 Hz.
   EXPECT_NEAR(frequency, 440.0, 0.5);
   rig.Stop();
+}
+
+// SETUP moves the sound between JACK and SDL at once and keeps the choice and
+// the auto-connect option with the preferences; the next start follows them.
+TEST(JackOutput, SetupChoosesTheOutputAndTheNextStartKeepsIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<char> prefs;
+  {
+    CJackRig rig;
+    JackRigOptions options;
+    options.recordSeconds = 1;
+    START_JACK_RIG_OR_SKIP(rig, options);
+    CStudioHarness& studio = rig.Studio();
+    jack_client_t* probe = rig.Probe().Client();
+    file_screen::ShowScreen(studio, 5);
+    file_screen::ShowFileView(studio, 2);
+    studio.Tap(kOutputX, kSdlOutY);
+    EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(SelectedWaveOutBackend()); }),
+              static_cast<int>(WaveOutBackend::Sdl));
+    EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return !jack_port_by_name(probe, "Quavrion:out_1"); }, 3000))
+        << "the JACK client is gone";
+    studio.Tap(kOutputX, kJackOutY);
+    EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(SelectedWaveOutBackend()); }),
+              static_cast<int>(WaveOutBackend::Jack));
+    EXPECT_TRUE(CStudioHarness::WaitUntil([&] { return jack_port_by_name(probe, "Quavrion:out_1") != nullptr; }, 3000));
+    studio.Tap(kOutputX, kAutoConnectY);
+    EXPECT_EQ(studio.OnStudio([] { return g_Settings.m_JackAutoConnect.load(); }), 0);
+    EXPECT_EQ(studio.Close(), 0);
+    std::ifstream file(studio.Folder() + "/" + kPreferencesFileName, std::ios::binary);
+    prefs.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    rig.Stop();
+  }
+  ASSERT_EQ(prefs.size(), 36u);
+  EXPECT_EQ(prefs[28], 2) << "JACK kept";
+  EXPECT_EQ(prefs[32], 0) << "auto-connect off kept";
+  CJackRig rig;
+  JackRigOptions options;
+  options.recordSeconds = 1;
+  options.studio.prepare = [&](const std::string& folder) {
+    std::ofstream(folder + "/" + kPreferencesFileName, std::ios::binary).write(prefs.data(), prefs.size());
+  };
+  START_JACK_RIG_OR_SKIP(rig, options);
+  EXPECT_EQ(rig.Probe().ConnectionsOf("Quavrion:out_1"), std::vector<std::string>{"QuavrionProbe:in_1"})
+      << "only the probe's connection";
+  rig.Stop();
+  unsetenv("SDL_AUDIODRIVER");
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -49,10 +51,14 @@ public:
 
   // Opens the client with room to record `seconds` of both channels.
   bool Open(double seconds, std::string* why) {
-    jack_status_t status;
-    m_Client = jack_client_open("QuavrionProbe", JackNoStartServer, &status);
+    // Servers started side by side by other tests may keep this one busy a moment.
+    jack_status_t status = jack_status_t(0);
+    for (int attempt = 0; attempt < 20 && !m_Client; ++attempt) {
+      m_Client = jack_client_open("QuavrionProbe", JackNoStartServer, &status);
+      if (!m_Client) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
     if (!m_Client) {
-      *why = "the probe could not open a JACK client";
+      *why = "the probe could not open a JACK client (status " + std::to_string(status) + ")";
       return false;
     }
     m_Rate = jack_get_sample_rate(m_Client);

@@ -48,10 +48,10 @@ public:
     return frames * m_Probe.Rate() / rate;
   }
 
-  // Closes the probe first, then the studio, then the server.
+  // Closes the probe first, then the studio (unless the test did), then the server.
   void Stop() {
     m_Probe.Close();
-    if (m_Studio) {
+    if (m_Studio && m_Studio->Running()) {
       EXPECT_EQ(m_Studio->Close(), 0);
     }
     m_Studio.reset();

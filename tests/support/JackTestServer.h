@@ -29,7 +29,8 @@ extern "C" const char* __tsan_default_suppressions() { return "race:libjack.so\n
 
 class CJackTestServer {
 public:
-  static constexpr int kStartTimeoutMs = 5000;
+  // Servers that start side by side (one per test) share a registry and may wait for each other.
+  static constexpr int kStartTimeoutMs = 20000;
 
   ~CJackTestServer() { Stop(); }
 
@@ -61,7 +62,7 @@ public:
       return false;
     }
     if (CStudioHarness::WaitUntil([] { return JackServerAnswers(); }, kStartTimeoutMs)) return true;
-    *why = "jackd -d dummy did not answer within 5 s";
+    *why = "jackd -d dummy did not answer within 20 s";
     Stop();
     return false;
   }
