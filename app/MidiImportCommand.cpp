@@ -110,6 +110,9 @@ bool RunMidiImport(CMidiImportHost& host, const char* path, int mode, CTrackSet&
     host.RemoveInstrument(channel);
     if (song.NoteCount(channel) == 0) continue;
     int type = InstrumentFor(channel, mode);
+    // By track, a track played on channel 10 is a drum part: the kit takes it
+    // back (as exported, its notes are the kit's own pitches).
+    if (mode == MIDI_IMPORT_BY_TRACK && sound.drumTrack[channel]) type = INSTRUMENT_DRUMKIT;
     if (mode == MIDI_IMPORT_GENERAL_MIDI)
       type = SetUpGeneralMidiChannel(host, song, channel, sound.channel[channel]);
     else

@@ -79,6 +79,9 @@ struct ImportRecord {
   // General MIDI: the earliest program change per channel (-1 none).
   int program[MIDI_CHANNELS];
   int64_t programTime[MIDI_CHANNELS];
+  // The song tracks with notes from channel 10, and with notes from any other.
+  bool drumNotes[kTrackCount] = {};
+  bool otherNotes[kTrackCount] = {};
 };
 
 ImportRecord& Rec(void* user) { return *static_cast<ImportRecord*>(user); }
@@ -157,6 +160,7 @@ int OnNoteOn(void* user, int32_t time, int channel, int key, int velocity) {
   const int64_t start = SongTime(r, time);
   if (!CTrackSet::ValidTrack(track) || start > kLatestStart) return 0;
   const int pitch = GeneralMidi(r) && channel == DRUM_CHANNEL ? GeneralMidiDrumNote(key) : key;
+  (channel == DRUM_CHANNEL ? r.drumNotes : r.otherNotes)[track] = true;
   NoteRecord* note = r.song->AddNote(track, pitch, static_cast<int>(start),
                                      static_cast<int>(start + PROVISIONAL_LENGTH), (velocity + 1) >> 1);
   if (!note) {
@@ -343,6 +347,8 @@ int ImportMidi(const char* path, int mode, CTrackSet& song, CTrackSet* clipboard
     for (int t = 0; t < kTrackCount; ++t) song.SortNotes(t);
     ApplyGeneralMidi(*record, sound);
   }
+  if (sound)
+    for (int t = 0; t < kTrackCount; ++t) sound->drumTrack[t] = record->drumNotes[t] && !record->otherNotes[t];
   if (!AddGatheredLanes(*record) && record->abortReason == ABORT_NONE) {
     record->abortReason = ABORT_CONTROLLERS;
     if (result == MIDI_OK) result = MIDI_ABORTED;

@@ -31,6 +31,8 @@ struct MidiChannelSound {
 };
 struct MidiImportSound {
   MidiChannelSound channel[kTrackCount];
+  // The song tracks whose notes all came on MIDI channel 10 (every mode).
+  bool drumTrack[kTrackCount] = {};
 };
 
 // Controller 7 to a strip volume 0..64, on General MIDI's curve

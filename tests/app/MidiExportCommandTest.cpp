@@ -126,8 +126,12 @@ TEST_F(MidiExportCommandTest, TheDemoSongComesBackFromItsMidiFile) {
   transport.ApplyStartupDefaults();
   ASSERT_TRUE(imported.AllocateTracks(transport.m_TicksPerStep));
   ASSERT_TRUE(clip.AllocateTracks(transport.m_TicksPerStep));
-  ASSERT_EQ(ImportMidi(Path("demo.mid").c_str(), MIDI_IMPORT_BY_TRACK, imported, &clip, transport), 0);
+  MidiImportSound sound;
+  ASSERT_EQ(ImportMidi(Path("demo.mid").c_str(), MIDI_IMPORT_BY_TRACK, imported, &clip, transport, &sound), 0);
   EXPECT_TRUE(RecordedMessageBoxes().empty());
+  // Only the drum track (the demo's first) played on channel 10: the import
+  // by track gives it the kit back.
+  for (int t = 0; t < kTrackCount; ++t) EXPECT_EQ(sound.drumTrack[t], t == 0) << t;
   EXPECT_EQ(transport.m_Tempo, tempo);
   const std::vector<Note> back = NotesOf(imported);
   ASSERT_GT(song.size(), 100u);

@@ -152,6 +152,13 @@ TEST_F(MidiImportCommandTest, ByTrackGivesSynthesizersAndAFailedReadIsReported) 
   for (int channel = 0; channel < kTrackCount; ++channel)
     EXPECT_EQ(host.types[channel], expectedTypes[channel]) << channel;
 
+  // A track that plays only on channel 10 (as the studio's MIDI export writes
+  // a drum kit's) gets the kit back.
+  ASSERT_TRUE(RunMidiImport(host, Fixture("drums.mid").c_str(), MIDI_IMPORT_BY_TRACK, song, nullptr, transport));
+  const int drumTypes[kTrackCount] = {INSTRUMENT_DRUMKIT};
+  for (int channel = 0; channel < kTrackCount; ++channel)
+    EXPECT_EQ(host.types[channel], drumTypes[channel]) << channel;
+
   host.steps.clear();
   EXPECT_FALSE(RunMidiImport(host, "/nonexistent.mid", MIDI_IMPORT_BY_TRACK, song, nullptr, transport));
   EXPECT_EQ(host.steps.back(), "status Import Error 1000");
