@@ -86,8 +86,8 @@ void CRenderAhead::Take(WaveHeader* header) {
   if (stretchEnds || m_Replan) {
     StopChains();
     if (stretchEnds) {
-      const CPoolTrial::Stretch stretch = m_Trial.Next(block, NowNs());
-      m_Helpers = stretch.helpers;
+      const CPoolTrial::Stretch stretch = m_Trial.Next(block, NowNs(), m_Engine.m_Workers->Threads());
+      m_Threads = std::clamp(stretch.threads, 1, m_Engine.m_Workers->Threads());
       m_StretchEnd = stretch.end;
     }
     StartChains(block);
@@ -117,8 +117,8 @@ void CRenderAhead::StartChains(int64_t first) {
   }
   // Alone, this thread renders one chain of every strip, as a mix on one
   // thread does.
-  const int threads = m_Helpers ? engine.m_Workers->Threads() : 1;
-  const int chains = m_Helpers ? std::clamp(own + (shared ? 1 : 0), 1, std::min(2 * threads, CAheadRing::kMaxStrips)) : 1;
+  const int threads = m_Threads;
+  const int chains = threads > 1 ? std::clamp(own + (shared ? 1 : 0), 1, std::min(2 * threads, CAheadRing::kMaxStrips)) : 1;
   engine.m_Groups.Plan(engine.m_Shares, engine.m_ChannelCount, chains);
   m_ChainCount = engine.m_Groups.Groups();
   for (int c = 0; c < m_ChainCount; ++c) {
@@ -131,7 +131,7 @@ void CRenderAhead::StartChains(int64_t first) {
   m_StopAt.store(kNever, std::memory_order_relaxed);
   m_Replan = false;
   m_Running = true;
-  m_Posted = m_Helpers && threads > 1;
+  m_Posted = threads > 1;
   if (m_Posted) engine.m_Workers->Post(&HelpJob, this, std::min(threads - 1, m_ChainCount));
 }
 

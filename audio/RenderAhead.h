@@ -76,7 +76,7 @@ private:
   bool m_Running = false;  // the pool is on the chains' job
   bool m_Posted = false;   // the helpers are on the job
   CPoolTrial m_Trial;
-  bool m_Helpers = true;     // in this stretch of the trial
+  int m_Threads = 1;         // in this stretch of the trial, this one's included
   int64_t m_StretchEnd = 0;  // the block before which the next stretch starts
   bool m_Replan = false;
   uint32_t m_Controlled = 0;  // strips whose instrument took values that may make it share

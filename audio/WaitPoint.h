@@ -40,15 +40,15 @@ public:
   void Sleep(Ready ready) {
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    Fence();
     // The timeout only bounds the harm of a wake that never comes.
     while (!ready()) m_Wake.wait_for(lock, std::chrono::milliseconds(2));
     m_Sleepers.fetch_sub(1, std::memory_order_relaxed);
   }
   // After a change that may make a sleeper's ready() hold: whether one may
   // be asleep (then Wake it), at the cost of a fence and a load.
-  bool Sleeping() const {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+  bool Sleeping() {
+    Fence();
     return m_Sleepers.load(std::memory_order_relaxed) != 0;
   }
   void Wake() {
@@ -66,6 +66,17 @@ public:
   }
 
 private:
+  // Orders this thread's stores before its later loads, on both sides of a
+  // sleep. The race checker knows no fences: there a read-modify-write of
+  // the count stands in (slower, as it takes the count's line).
+  void Fence() {
+#if defined(__SANITIZE_THREAD__)
+    m_Sleepers.fetch_add(0, std::memory_order_seq_cst);
+#else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+  }
+
   std::atomic<int> m_Sleepers{0};
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
