@@ -42,6 +42,7 @@ void BusyRound(CStudioHarness& studio, int round) {
 }  // namespace
 
 TEST(JackDropOut, TheDemoSongPlaysWithoutADropOutWhileTheInterfaceIsBusy) {
+  SKIP_TIMING_UNDER_SANITIZERS();
   const double seconds = PlaySeconds();
   if (seconds <= 0) {
     std::printf("skipped: the drop-out run is scripts/live-timing.sh's (QUAVRION_LIVE_SECONDS)\n");

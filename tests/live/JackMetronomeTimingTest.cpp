@@ -96,6 +96,7 @@ bool ListenOnce(const TimingCase& c, double seconds) {
 // A loaded machine without real-time scheduling may drop out now and then;
 // three runs that all dropped out say only that.
 TEST_P(JackMetronomeTiming, EveryClickLiesWithinOneBlockOfItsBeat) {
+  SKIP_TIMING_UNDER_SANITIZERS();
   if (access("/usr/bin/jackd", X_OK) != 0) {
     std::printf("skipped: no jackd (Debian's jackd2)\n");
     GTEST_SKIP() << "no jackd";

@@ -85,6 +85,7 @@ TEST(JackOutput, PortsAreConnectedToThePlaybackPortsAndTheDeviceReportsTheServer
 // key's own period was mixed without it; half a period covers where that
 // block's end falls.
 TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
+  SKIP_TIMING_UNDER_SANITIZERS();
   CJackRig rig;
   JackRigOptions options;
   options.period = 128;
@@ -136,6 +137,7 @@ TEST(JackOutput, ANotePlayedIntoTheStudioSoundsWithinTwoPeriodsAndABlock) {
 }
 
 TEST(JackOutput, AServerAtAnotherRateGetsTheStreamResampled) {
+  SKIP_RECORDING_UNDER_TSAN();
   CJackRig rig;
   JackRigOptions options;
   options.rate = 48000;

@@ -74,6 +74,30 @@ private:
   CJackProbe m_Probe;
 };
 
+// What the probe records from the studio's ports was handed over by the
+// server's graph, which ThreadSanitizer cannot see; timing bounds mean
+// nothing in a sanitizer's slowed build. Tests of both say so and skip.
+#ifdef QUAVRION_UNDER_TSAN
+#define SKIP_RECORDING_UNDER_TSAN()                                                   \
+  do {                                                                                \
+    std::printf("skipped: ThreadSanitizer cannot see JACK hand over port buffers\n"); \
+    GTEST_SKIP() << "ThreadSanitizer";                                                \
+  } while (0)
+#else
+#define SKIP_RECORDING_UNDER_TSAN() \
+  do {                              \
+  } while (0)
+#endif
+#ifdef QUAVRION_SANITIZED
+#define SKIP_TIMING_UNDER_SANITIZERS()                                         \
+  do {                                                                         \
+    std::printf("skipped: timing is measured in the normal build\n");         \
+    GTEST_SKIP() << "sanitizer build";                                         \
+  } while (0)
+#else
+#define SKIP_TIMING_UNDER_SANITIZERS() SKIP_RECORDING_UNDER_TSAN()
+#endif
+
 #define START_JACK_RIG_OR_SKIP(rig, options)             \
   do {                                                    \
     std::string why_;                                     \

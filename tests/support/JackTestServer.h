@@ -20,11 +20,21 @@ extern char** environ;
 
 // JACK's ring buffers and semaphores pass data between a client's threads
 // with barriers ThreadSanitizer cannot see inside the uninstrumented library;
-// what the studio does with the data is checked.
-#if defined(__has_feature)
+// what the studio does with the data is checked. The port buffers one
+// client's process thread writes and the next one's reads are handed over
+// by the server's graph in the same way.
+#if defined(__SANITIZE_THREAD__)
+#define QUAVRION_UNDER_TSAN 1
+#elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-extern "C" const char* __tsan_default_suppressions() { return "race:libjack.so\nrace:jack_ringbuffer_*\n"; }
+#define QUAVRION_UNDER_TSAN 1
 #endif
+#endif
+#ifdef QUAVRION_UNDER_TSAN
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libjack.so\nrace:jack_ringbuffer_*\nrace:CWaveOutJack::ToPorts\nrace:CJackProbe::RecordCycle\n"
+         "race:CJackProbe::Answer\n";
+}
 #endif
 
 class CJackTestServer {
