@@ -18,11 +18,12 @@ void RemoveLeftoverFiles(const char* openFile) {
   std::error_code error;
   std::string temporary = std::filesystem::temp_directory_path(error).string();
   if (error) temporary = "/tmp";
-  std::string folders[] = {places.preferences, places.songs, places.patches, BackupFolder(), temporary, ""};
+  std::string folders[] = {places.preferences, places.songs, places.patches, BackupFolder(), ""};
   if (openFile) {
-    folders[5] = std::filesystem::path(openFile).parent_path().string();
-    if (folders[5].empty()) folders[5] = ".";
+    folders[4] = std::filesystem::path(openFile).parent_path().string();
+    if (folders[4].empty()) folders[4] = ".";
   }
+  RemoveStaleTempFiles(temporary, start, true);
   for (const std::string& folder : folders)
     if (!folder.empty()) RemoveStaleTempFiles(folder, start);
   for (const std::string& folder : TakeWrittenFolders()) RemoveStaleTempFiles(folder, start);

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -14,6 +16,10 @@ constexpr const char* kWriterInfix = ".tmp-";
 constexpr const char* kExportPrefix = "quavrion-export-";
 constexpr const char* kExportSuffix = ".song";
 constexpr size_t kRandomLength = 6;  // the X's of both patterns
+// What the program writes through the atomic writer: songs, patches,
+// exports, the preferences, the backups and their lists.
+constexpr const char* kWrittenEndings[] = {".song", ".poly", ".pad", ".sampler", ".drumkit", ".wav", ".mid",
+                                           "PREFS.DAT", ".backup", ".name", "written-folders"};
 
 // Six letters or digits, as both mkstemps and the atomic writer draw them.
 bool IsRandomPart(const char* text) {
@@ -46,21 +52,31 @@ bool RemoveIfStale(const std::string& path, const timespec& before) {
 
 bool IsTempFileName(const std::string& name) {
   const size_t infix = std::strlen(kWriterInfix);
-  if (name.size() > infix + kRandomLength) {
-    const size_t at = name.size() - kRandomLength - infix;
-    if (name.compare(at, infix, kWriterInfix) == 0 && IsRandomPart(name.c_str() + at + infix)) return true;
+  if (name.size() <= infix + kRandomLength) return false;
+  const size_t at = name.size() - kRandomLength - infix;
+  if (name.compare(at, infix, kWriterInfix) != 0 || !IsRandomPart(name.c_str() + at + infix)) return false;
+  const std::string written = name.substr(0, at);
+  for (const char* ending : kWrittenEndings) {
+    const size_t length = std::strlen(ending);
+    if (written.size() >= length && strcasecmp(written.c_str() + written.size() - length, ending) == 0) return true;
   }
+  return false;
+}
+
+bool IsExportCopyName(const std::string& name) {
   const size_t prefix = std::strlen(kExportPrefix), suffix = std::strlen(kExportSuffix);
   return name.size() == prefix + kRandomLength + suffix && name.compare(0, prefix, kExportPrefix) == 0 &&
          name.compare(prefix + kRandomLength, suffix, kExportSuffix) == 0 && IsRandomPart(name.c_str() + prefix);
 }
 
-int RemoveStaleTempFiles(const std::string& folder, const timespec& before) {
+int RemoveStaleTempFiles(const std::string& folder, const timespec& before, bool exportCopies) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;
-  while (dirent* entry = readdir(dir))
-    if (IsTempFileName(entry->d_name) && RemoveIfStale(folder + "/" + entry->d_name, before)) ++removed;
+  while (dirent* entry = readdir(dir)) {
+    const bool ours = IsTempFileName(entry->d_name) || (exportCopies && IsExportCopyName(entry->d_name));
+    if (ours && RemoveIfStale(folder + "/" + entry->d_name, before)) ++removed;
+  }
   closedir(dir);
   return removed;
 }

@@ -12,8 +12,12 @@
 // lock on its temporary file until it is renamed into place or deleted, so a
 // copy of the program still at work keeps its files.
 
-// Removes the stale files of both kinds in `folder`; how many went.
-int RemoveStaleTempFiles(const std::string& folder, const timespec& before);
-// Whether a file name is one the atomic writer or the export gives its
-// temporary files.
+// Removes the atomic writer's stale files in `folder`, and with
+// `exportCopies` (the temporary folder) the export's too; how many went.
+int RemoveStaleTempFiles(const std::string& folder, const timespec& before, bool exportCopies = false);
+// Whether a file name is one the atomic writer gives the temporary file of a
+// file the program writes (a name with one of its extensions, so that
+// another program's files of a like pattern are never taken).
 bool IsTempFileName(const std::string& name);
+// Whether it is the name of an export's copy of the song.
+bool IsExportCopyName(const std::string& name);

@@ -93,7 +93,8 @@ void WriteOnce(Work work, const std::string& folder, bool reference) {
 std::vector<std::string> TempFiles(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (IsTempFileName(entry.path().filename().string())) found.push_back(entry.path().string());
+    if (IsTempFileName(entry.path().filename().string()) || IsExportCopyName(entry.path().filename().string()))
+      found.push_back(entry.path().string());
   return found;
 }
 }  // namespace

@@ -26,6 +26,9 @@ TEST(StaleTempFiles, RemovesOnlyUnlockedTemporaryFilesOlderThanTheRun) {
       {"mine.song.tmp-ab12cd", true, false, true},
       {"current.backup.tmp-000000", true, false, true},
       {"quavrion-export-Xy3aB9.song", true, false, true},
+      {"mine.wav.tmp-ab12cd", true, false, true},
+      {"PREFS.DAT.tmp-ab12cd", true, false, true},
+      {"notes.txt.tmp-ab12cd", true, false, false},        // another program's
       {"mine.song.tmp-ab12cd-not", true, false, false},   // not the writer's pattern
       {"mine.song.tmp-ab1", true, false, false},
       {"mine.song", true, false, false},
@@ -48,7 +51,7 @@ TEST(StaleTempFiles, RemovesOnlyUnlockedTemporaryFilesOlderThanTheRun) {
   timespec start{};
   clock_gettime(CLOCK_REALTIME, &start);
   start.tv_sec -= 60;  // the run began a minute ago: the files written now are its own
-  RemoveStaleTempFiles(folder, start);
+  RemoveStaleTempFiles(folder, start, true);
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     EXPECT_EQ(!fs::exists(folder + "/" + cases[i].name), cases[i].removed) << cases[i].name;
     if (locks[i] >= 0) close(locks[i]);
