@@ -18,7 +18,7 @@ constexpr const char* kExportSuffix = ".song";
 constexpr size_t kRandomLength = 6;  // the X's of both patterns
 // What the program writes through the atomic writer: songs, patches,
 // exports, the preferences, the backups and their lists.
-constexpr const char* kWrittenEndings[] = {".song", ".poly", ".pad", ".sampler", ".drumkit", ".wav", ".mid",
+constexpr const char* kWrittenEndings[] = {".song", ".poly", ".pad", ".sampler", ".drumkit", ".wav", ".flac", ".ogg", ".mp3", ".mid",
                                            "PREFS.DAT", ".backup", ".name", "written-folders"};
 
 // Six letters or digits, as both mkstemps and the atomic writer draw them.
