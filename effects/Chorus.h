@@ -32,14 +32,14 @@ public:
   float Speed() const { return m_Speed.load(std::memory_order_relaxed); }
   int Width() const { return m_Width.load(std::memory_order_relaxed); }
   int Depth() const { return m_Depth.load(std::memory_order_relaxed); }
-  // The oscillator, for inspection; it belongs to the audio thread once attached.
+  // The oscillator, for inspection; it belongs to the mixing thread once attached.
   const CLfo* Oscillator() const { return m_Lfo.get(); }
 
 private:
   void SetSpeed(float speed);
   void SetWidth(int width);
   void SetDepth(int depth);
-  // Hands a changed speed to the oscillator; only the audio thread (or the
+  // Hands a changed speed to the oscillator; only the mixing thread (or the
   // attach, which holds the audio lock) touches the oscillator.
   void ApplySpeed();
 
@@ -48,7 +48,7 @@ private:
   static constexpr int CHUNK = 256;  // sweep values worked out ahead of the line
   ParamDesc m_Page[PAGE_SIZE];
   std::vector<int32_t> m_Buffer;
-  int m_Position = 0;  // write position; audio thread only
+  int m_Position = 0;  // write position; mixing thread only
   std::atomic<int> m_Width{DEFAULT_WIDTH};
   std::atomic<int> m_Depth{DEFAULT_DEPTH};
   std::atomic<float> m_Speed{DEFAULT_SPEED};

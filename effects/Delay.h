@@ -38,6 +38,6 @@ private:
   std::vector<int32_t> m_Buffer;      // the line, (rate x 1024) / 1000 samples
   std::atomic<int> m_Length{0};       // samples in use, at most the buffer size
   std::atomic<int> m_TimeMs{DEFAULT_TIME_MS};
-  int m_Position = 0;                 // write position; audio thread only
+  int m_Position = 0;                 // write position; mixing thread only
   std::atomic<int> m_Feedback{DEFAULT_FEEDBACK};
 };

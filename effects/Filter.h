@@ -36,7 +36,7 @@ private:
   static constexpr int PAGE_SIZE = 7;
   ParamDesc m_Page[PAGE_SIZE];
   double m_FrequencyFactor = 0.0;  // pi / (2 x rate): cutoff in Hz to sine argument
-  int32_t m_Low = 0, m_High = 0, m_Band = 0, m_Notch = 0;  // audio thread only
+  int32_t m_Low = 0, m_High = 0, m_Band = 0, m_Notch = 0;  // mixing thread only
   std::atomic<int> m_F{0};  // Q10 frequency coefficient
   std::atomic<int> m_Q{0};  // Q10 damping
   int32_t m_Last = 0;       // the previous result, repeated for an unknown mode

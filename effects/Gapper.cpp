@@ -26,7 +26,7 @@ constexpr uint8_t GAP_PATTERNS[CGapper::PATTERNS][CGapper::PATTERN_STEPS] = {
     {1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 0, 1, 1},
 };
 
-// The gate shared by every gapper. Each gapper runs on the audio thread, so
+// The gate shared by every gapper. Each gapper runs on the mixing thread, so
 // relaxed order is enough; the atomics keep tests and tools race-free too.
 std::atomic<int> g_GateLastOutput{0};
 std::atomic<int> g_GateRamp{0};
@@ -82,7 +82,7 @@ void CGapper::SetWaveform(int waveform) {
   CLfo* old;
   {
     // The running oscillator's rate carries over; its increment is written
-    // by the synchronisation on the audio thread, so it is read under the lock.
+    // by the synchronisation on the mixing thread, so it is read under the lock.
     CLockGuard lock(g_AudioLock);
     old = m_Lfo;
     if (old) fresh->m_Increment = old->m_Increment;

@@ -37,11 +37,11 @@ public:
   int Depth() const { return m_Depth.load(std::memory_order_relaxed); }
   // The all-pass coefficient (Q14) used for the last sample.
   int Coefficient() const { return m_Run.coefficient; }
-  // The sweep oscillator; it belongs to the audio thread once attached.
+  // The sweep oscillator; it belongs to the mixing thread once attached.
   CLfo* Oscillator() { return m_Lfo.get(); }
 
 private:
-  // Hands a changed rate to the oscillator on the audio thread.
+  // Hands a changed rate to the oscillator on the mixing thread.
   void ApplyRate();
   // The all-pass chain's running state. A block works on a local copy, so
   // that its writes to the sample buffer cannot force the state back to
@@ -59,7 +59,7 @@ private:
   static constexpr int CHUNK = 256;  // sweep values worked out ahead of the chain
   ParamDesc m_Page[PAGE_SIZE];
   std::unique_ptr<CLfo> m_Lfo;
-  Run m_Run;  // audio thread only
+  Run m_Run;  // mixing thread only
   int m_Lowest = LOWEST_HZ, m_Highest = HIGHEST_HZ;
   std::atomic<int> m_Feedback{DEFAULT_FEEDBACK};
   std::atomic<int> m_Depth{DEFAULT_DEPTH};

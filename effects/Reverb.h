@@ -53,6 +53,6 @@ private:
   std::atomic<int> m_Room{DEFAULT_ROOM};
   std::atomic<int> m_Brightness{DEFAULT_BRIGHTNESS};
   std::atomic<int> m_Coefficient{DEFAULT_BRIGHTNESS * 512};  // Q15 low-pass coefficient
-  int32_t m_State = 0;        // low-pass state; audio thread only
-  int m_Position[COMBS] = {};  // audio thread only
+  int32_t m_State = 0;        // low-pass state; mixing thread only
+  int m_Position[COMBS] = {};  // mixing thread only
 };

@@ -31,7 +31,7 @@ public:
 
 private:
   // Builds a new network for these settings and exchanges it for the one the
-  // audio thread reads; the old one is freed after the exchange.
+  // mixing thread reads; the old one is freed after the exchange.
   void Rebuild(float decay, float brightness, float size, int rate);
 
   static constexpr int PAGE_SIZE = 4;  // the fourth ("Brightness") is never shown

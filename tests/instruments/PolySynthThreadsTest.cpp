@@ -1,5 +1,7 @@
 // The mixing thread renders while the main thread edits the page, plays notes
-// and rebuilds what Render reads; run under ThreadSanitizer this shows races.
+// and rebuilds what Render reads. These tests exist for the race checker: on a
+// plain build they pass whenever they do not crash; under ThreadSanitizer they
+// show any race between the two threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -68,7 +70,7 @@ TEST(PolySynthThreads, ControllerReplayWhilePageEdits) {
   }
   stop.store(true);
   mixer.join();
-  EXPECT_GE(shown, 0.0);
+  EXPECT_GE(shown, 0.0);  // only keeps the reads; the race checker is the judge here
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sampler and the PadSynth rework their sample on the main thread while
-// the mixing thread plays it; run under ThreadSanitizer and AddressSanitizer
-// this shows that every exchange is safe.
+// the mixing thread plays it. These tests exist for the race checker: on a
+// plain build they pass whenever they do not crash; under ThreadSanitizer and
+// AddressSanitizer they show that every exchange is safe.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -48,7 +49,7 @@ TEST(SampleFamilyThreads, PadTableRebuildsWhileNotesPlay) {
   pad.Build();
   CMixerThread mixer(pad);
   for (int i = 0; i < 8; ++i) pad.SetHarmonicAt(10 + 7 * i, 220);
-  EXPECT_GE(mixer.Blocks(), 0);
+  EXPECT_GE(mixer.Blocks(), 0);  // the race checker is the judge here
 }
 
 TEST(SampleFamilyThreads, SamplerLoopNormalizeAndBodyLoadWhileNotesPlay) {
@@ -73,7 +74,7 @@ TEST(SampleFamilyThreads, SamplerLoopNormalizeAndBodyLoadWhileNotesPlay) {
     sampler.Load(body);
   }
   fclose(body);
-  EXPECT_GE(mixer.Blocks(), 0);
+  EXPECT_GE(mixer.Blocks(), 0);  // the race checker is the judge here
 }
 
 }  // namespace

@@ -264,8 +264,9 @@ TEST_F(SequencerTest, ScrubbingToTheEndsReleasesItsButtons) {
   EXPECT_TRUE(targets.log.empty());
 }
 
-// The main thread rebuilding and relocating while the mixing thread ticks:
-// run under ThreadSanitizer, this shows the two never share a list.
+// The main thread rebuilding and relocating while the mixing thread ticks.
+// This test exists for the race checker: on a plain build it passes whenever
+// it does not crash; under ThreadSanitizer it shows the two never share a list.
 TEST(SequencerThreadsTest, RebuildsOverlapNoTick) {
   CTransport transport;
   transport.ApplyStartupDefaults();
@@ -295,7 +296,7 @@ TEST(SequencerThreadsTest, RebuildsOverlapNoTick) {
   }
   quit = true;
   mixer.join();
-  SUCCEED();
+  SUCCEED();  // the race checker is the judge here
 }
 
 TEST(SongTempoTest, RescalesTheSongAndTheClipboard) {
