@@ -96,7 +96,12 @@ void CMixWorkers::TakeItems(uint64_t word, int index) {
     m_Pending.fetch_sub(1, std::memory_order_acq_rel);
   };
   for (int item = index; item < items; item += threads) run(item);
-  for (int k = 1; k < items; ++k) {
+  // Then every item outside this thread's share, starting beside it. A
+  // posted job may have fewer items than the pool has helpers, and only as
+  // many helpers as items are woken: each must be able to run any item, its
+  // own index's remainder too, or an item that every woken helper skips is
+  // never run and End waits forever.
+  for (int k = 0; k < items; ++k) {
     const int item = (index + k) % items;
     if (item % threads != index) run(item);
   }

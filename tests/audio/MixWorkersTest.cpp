@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,31 @@ TEST(MixWorkers, APostedJobRunsOnTheHelpersWhileTheCallerGoesOn) {
     Tally tally(7);
     pool.Run(&Tally::Count, &tally, 7);  // an ordinary job after posted ones
     for (int i = 0; i < 7; ++i) EXPECT_EQ(tally.runs[i].load(), 1);
+  }
+}
+
+// A posted job with fewer items than helpers, the helpers asleep: only as
+// many are woken as there are items, and whichever they are, every item runs.
+TEST(MixWorkers, APostedJobWithFewItemsRunsWhicheverHelpersWake) {
+  CMixWorkers pool;
+  ASSERT_TRUE(pool.Start(CMixWorkers::kMaxThreads));
+  const int helpers = CMixWorkers::kMaxThreads - 1;
+  for (int round = 0; round < 4; ++round) {
+    for (int items = 1; items < helpers; ++items) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the helpers go to sleep
+      Tally tally(items);
+      pool.Post(&Tally::Count, &tally, items);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      bool done = false;
+      while (!done && std::chrono::steady_clock::now() < until) {
+        done = true;
+        for (int i = 0; i < items; ++i) done = done && tally.runs[i].load() == 1;
+        if (!done) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      // A job left unfinished would keep End waiting: stop the pool instead.
+      ASSERT_TRUE(done) << items << " items: one never ran";
+      pool.End();
+    }
   }
 }
 
