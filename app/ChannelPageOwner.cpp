@@ -19,7 +19,7 @@ constexpr int kFrameId = 255;  // never a command
 // One row of Set and Clear per insert slot, 72 pixels apart like the strip's rows.
 constexpr int kSlotRowY = 97, kSlotRowPitch = 72, kClearBelowSet = 18;
 constexpr int kMenuRight = 1, kMenuBelow = 4;
-const char* const kEffectMenu = "01Delay,02Reverb,03Chorus,05Phaser,04Distortion,06HP/LP Filter,08Gapper";
+const char* const kEffectMenu = "01Delay,02Reverb,07Reverb 2,03Chorus,05Phaser,04Distortion,06HP/LP Filter,08Gapper";
 
 struct TypeRow {
   int type, y;

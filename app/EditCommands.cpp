@@ -18,6 +18,7 @@ bool CEditCommands::Run(int id) {
     case EDIT_COPY: editor.Copy(); break;
     case EDIT_PASTE: editor.Paste(Scope()); break;
     case EDIT_SELECT_ALL: editor.SelectAll(Scope()); break;
+    case EDIT_DUPLICATE: editor.Duplicate(Scope()); break;
     case EDIT_LOOP_START:
       m_Studio.m_History.BeginChange();
       editor.SetLoopStartHere();

@@ -90,8 +90,8 @@ void CHeaderMenus::PickMetre(int left, int bottom) {
 
 void CHeaderMenus::PickTempo(int left, int bottom) {
   char menu[] =
-      "01#100 bpm,02#110 bmp,03#120 bpm,04#130 bmp,05#140 bpm,06#150 bmp,07#160 bpm,08#170 bmp,09#180 bpm,"
-      "10#190 bmp,11#200 bpm,00,99User Defined";
+      "01#100 bpm,02#110 bpm,03#120 bpm,04#130 bpm,05#140 bpm,06#150 bpm,07#160 bpm,08#170 bpm,09#180 bpm,"
+      "10#190 bpm,11#200 bpm,00,99User Defined";
   CDropDownMenu::MarkCurrent(TempoItem(g_Transport.m_Tempo), menu);
   const int e = Open(left, bottom, menu);
   if (!e) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/DesktopInput.h"
 #include "app/EditCommands.h"
 #include "app/OptionsMenu.h"
 #include "app/StatusMessage.h"
@@ -30,9 +31,8 @@ namespace {
 constexpr int kPreviewNote = 69, kPreviewVelocity = 64;
 constexpr int kOptionsMenuX = 15, kOptionsMenuY = 270;
 constexpr int kEditMenuX = 0, kEditMenuY = 320;
-constexpr int kMaxZoom = 10;
 constexpr int DIALOG_OK = 1;
-constexpr int kZoomMenuLift = 40;  // the zoom menu opens this far above the stylus
+constexpr int kZoomFitSong = 7;  // the zoom menu's "Fit Song"
 
 bool IsKey(int vk, int slot) { return g_KeyTable[slot] != 0 && vk == g_KeyTable[slot]; }
 
@@ -66,6 +66,16 @@ void CInputDispatcher::HandleInput(uint32_t message, uintptr_t wParam, intptr_t 
       break;
     case MSG_STYLUS_MOVE: StylusMove(PositionX(lParam), PositionY(lParam)); break;
     case MSG_STYLUS_UP: StylusUp(PositionX(lParam), PositionY(lParam)); break;
+    case MSG_STYLUS_DOUBLE: m_Desktop.DoubleClick(PositionX(lParam), PositionY(lParam)); break;
+    case MSG_RIGHT_DOWN:
+      EndEditStroke();
+      m_Desktop.RightDown(PositionX(lParam), PositionY(lParam));
+      break;
+    case MSG_MOUSE_WHEEL:
+      EndEditStroke();
+      m_Desktop.Wheel(static_cast<int>(static_cast<intptr_t>(wParam)), PositionX(lParam), PositionY(lParam));
+      break;
+    case MSG_POINTER_HOVER: m_Desktop.Hover(PositionX(lParam), PositionY(lParam)); break;
     default: break;
   }
 }
@@ -75,6 +85,11 @@ void CInputDispatcher::KeyDown(int vk) {
   if (IsKeyDown(VK_CONTROL) && (vk == 'Z' || vk == 'Y')) {
     if (vk == 'Z' && !IsKeyDown(VK_SHIFT)) m_Studio.UndoEdit();
     else m_Studio.RedoEdit();
+    return;
+  }
+  if (IsKeyDown(VK_CONTROL) && m_Desktop.ControlKey(vk)) return;
+  if (vk == VK_F11) {
+    if (CWindow* window = GetMainWindow()) window->ToggleFullScreen();
     return;
   }
   if (IsKey(vk, KEY_SLOT_ACTION3)) return ConfirmExit();
@@ -99,6 +114,9 @@ void CInputDispatcher::KeyDown(int vk) {
     case VK_UP: m_Studio.StepChannel(-1); break;
     case VK_DOWN: m_Studio.StepChannel(+1); break;
     case 'R': ToggleRecord(); break;
+    case 'F':
+      if (OnGridScreen(m_Studio.m_Screen)) FitSong();
+      break;
     default: break;
   }
 }
@@ -140,10 +158,29 @@ void CInputDispatcher::StopPreview() {
   m_PreviewChannel = -1;
 }
 
+// Page Up and Down walk the Zoom menu's range: Fit Song below x1, when the
+// song is wider than the view there.
 void CInputDispatcher::Zoom(int delta) {
   int zoom = g_Transport.m_PixelsPerStep;
-  if ((delta > 0 && zoom > kMaxZoom - 1) || (delta < 0 && zoom < 2)) return;
+  if (g_Transport.m_StepsPerPixel > 1) {
+    if (delta > 0) m_Studio.m_SongEditor.SetZoomFromMenu(1);
+    return;
+  }
+  if (delta < 0 && zoom < 2) return FitSong();
+  if (delta > 0 && zoom >= CTransport::kMaxZoom) return;
   g_Transport.SetZoom(zoom + delta);
+  g_Transport.ApplySongEnd(g_Transport.m_SongEnd);
+}
+
+// The whole song in view: to its end marker or its last note, whichever is later.
+void CInputDispatcher::FitSong() {
+  int end = g_Transport.m_SongEnd;
+  for (int t = 0; t < kTrackCount; ++t)
+    for (int i = 0; i < midi.NoteCount(t); ++i) {
+      const NoteRecord* note = midi.Note(t, i);
+      end = std::max(end, static_cast<int>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(note->m_Start) + note->m_Length)));
+    }
+  g_Transport.FitToView(end);
   g_Transport.ApplySongEnd(g_Transport.m_SongEnd);
 }
 
@@ -211,7 +248,8 @@ void CInputDispatcher::StylusMove(int x, int y) {
   m_LastStylusY = y;
   if (!m_Drag.Active()) return;
   if (m_Drag.m_Kind == DragKind::Widget) {
-    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets()) widgets->StylusMove(x, y);
+    if (CWidgetList* widgets = m_Studio.CurrentScreen().Widgets())
+      if (widgets->StylusMove(x, y)) m_Desktop.DescribeDragged(widgets->Pressed());
     return;
   }
   if (m_Drag.m_Kind == DragKind::Drawing) {
@@ -308,34 +346,48 @@ void CInputDispatcher::ApplyOption(int id) {
 void CInputDispatcher::ShowEditMenu(int x, int y) {
   // "Undo Move Notes" and "Redo Move Notes" stand above "Exit Program" while
   // there is a step to take, so the rows above keep their places; step names
-  // are short, so the menu stays within its limits.
+  // are short, so the menu stays within its limits. Related rows share a
+  // group, so that with every optional row (controller points, both steps)
+  // the menu is 18 rows and fits the screen whole.
   char history[96] = {};
   const char* undo = m_Studio.m_History.UndoName();
   const char* redo = m_Studio.m_History.RedoName();
   if (undo || redo)
-    std::snprintf(history, sizeof history, ",00%s%s%s%s", undo ? ",16Undo " : "", undo ? undo : "",
+    std::snprintf(history, sizeof history, "%s%s%s%s", undo ? ",16Undo " : "", undo ? undo : "",
                   redo ? ",17Redo " : "", redo ? redo : "");
   m_Piano.ReleaseAll();
   char menu[256];
-  std::snprintf(menu, sizeof menu, "%s%s%s%s,00,15Exit Program",
-                "01Cut,02Copy,03Paste,00,04Select All,00,08Zoom,00,05Loop Start,06Loop End,00,09Track Name,13Song "
-                "Finish",
-                midi.HasControllers(g_CurrentChannel) ? ",00,07Delete Controllers" : "",
-                m_Studio.m_Screen == SCREEN_TRACKS ? ",00,12Quantize Song"
-                : HasSelectedNote(g_CurrentChannel)   ? ",00,10Quantize Notes"
-                                                           : ",00,11Quantize Track",
+  std::snprintf(menu, sizeof menu, "%s%s%s,00%s,15Exit Program",
+                "01Cut,02Copy,03Paste,04Select All,00,08Zoom,05Loop Start,06Loop End,00,09Track Name,13Song Finish,00",
+                midi.HasControllers(g_CurrentChannel) ? ",07Delete Controllers" : "",
+                m_Studio.m_Screen == SCREEN_TRACKS ? ",12Quantize Song"
+                : HasSelectedNote(g_CurrentChannel)   ? ",10Quantize Notes"
+                                                           : ",11Quantize Track",
                 history);
   ApplyEditCommand(g_DropDownMenu.Open(m_Studio.m_Surface, x, y, menu));
+}
+
+void CInputDispatcher::PressAndRelease(int x, int y) {
+  StylusDown(x, y);
+  StylusUp(x, y);
 }
 
 void CInputDispatcher::ApplyEditCommand(int id) {
   if (m_EditCommands.Run(id)) return;
   switch (id) {
     case EDIT_ZOOM: {
-      char menu[] = "01#x1,02#x2,03#x3,04#x4,05#x5,06#x6";
-      CDropDownMenu::MarkCurrent(g_Transport.m_PixelsPerStep, menu);
-      int zoom = g_DropDownMenu.Open(m_Studio.m_Surface, 0, std::max(0, m_LastStylusY - kZoomMenuLift), menu);
-      if (zoom) {
+      // Above the "Zoom" row the edit menu had, where the stylus just was.
+      int x = g_DropDownMenu.Left(), y = m_LastStylusY;
+      for (int i = 0; i < g_DropDownMenu.Items().Count(); ++i)
+        if (g_DropDownMenu.Items().Id(i) == EDIT_ZOOM) y = g_DropDownMenu.Top() + i * g_DropDownMenu.RowHeight();
+      char menu[] = "01#x1,02#x2,03#x3,04#x4,05#x5,06#x6,00,07#Fit Song";
+      CDropDownMenu::MarkCurrent(g_Transport.m_StepsPerPixel > 1 ? kZoomFitSong : g_Transport.m_PixelsPerStep.load(),
+                                 menu);
+      const int rows = 8;
+      int zoom = g_DropDownMenu.Open(m_Studio.m_Surface, x, std::max(0, y - rows * g_DropDownMenu.RowHeight()), menu);
+      if (zoom == kZoomFitSong) {
+        FitSong();
+      } else if (zoom) {
         m_Studio.m_SongEditor.SetZoomFromMenu(zoom);
         m_Studio.m_EditZoom = zoom;
       }

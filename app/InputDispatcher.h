@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/DesktopInput.h"
 #include "app/EditCommands.h"
 #include "app/HeaderMenus.h"
 #include "app/KeyboardPiano.h"
@@ -18,7 +19,12 @@ class CStudio;
 class CInputDispatcher {
 public:
   explicit CInputDispatcher(CStudio& studio)
-      : m_Studio(studio), m_EditCommands(studio), m_Header(studio), m_TrackInput(studio), m_PianoRollInput(studio) {}
+      : m_Studio(studio),
+        m_EditCommands(studio),
+        m_Header(studio),
+        m_TrackInput(studio),
+        m_PianoRollInput(studio),
+        m_Desktop(studio, *this) {}
 
   // Drag, selection and preview state back to nothing.
   void Reset();
@@ -28,6 +34,12 @@ public:
   void ShowEditMenu(int x, int y);
   // "Exit Program?": Yes asks the window to close.
   void ConfirmExit();
+  // An edit menu command (EDIT_*), as if picked from the menu.
+  void RunEditCommand(int id) { ApplyEditCommand(id); }
+  // A tap: press and release at one point, through the usual routing.
+  void PressAndRelease(int x, int y);
+  // The screen changed: what the pointer rests on is named again.
+  void ForgetHover() { m_Desktop.Forget(); }
 
 private:
   void EndEditStroke();
@@ -42,6 +54,7 @@ private:
   bool StartPreview();
   void StopPreview();
   void Zoom(int delta);
+  void FitSong();
   void ScrollBeat(bool forward);
   void PickSubPage(int x, int y);
   void PickScreen(int x, int y);
@@ -62,4 +75,5 @@ private:
   int m_PreviewChannel = -1;  // where the preview note sounds, so it is released there
   int m_LastStylusY = 0;
   CKeyboardPiano m_Piano;
+  CDesktopInput m_Desktop;
 };

@@ -46,7 +46,7 @@ float LatencyMsForPage();
 // The setting whose milliseconds at the current rate are nearest `ms`, in frames.
 int LatencyFramesForMs(float ms);
 
-// The output format chosen on the page: the states of "22Khz", "44Khz" and "Stereo".
+// The output format chosen on the page: the states of "22 kHz", "44 kHz" and "Stereo".
 struct OutputControls {
   bool rate22k = false;
   bool rate44k = false;

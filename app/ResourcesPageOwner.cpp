@@ -51,8 +51,8 @@ const Row kRows[] = {
 
     {0, 5, LABEL, WIDGET_TITLE, 0, kFrameX, kFrameY, 0, 1, "Preferences"},
     {0, 5, LABEL, WIDGET_TITLE, 0, kFrameX, kResourcesFrameY, 0, 1, "Resources"},
-    {PREF_RATE_22K, 5, BUTTON, RADIO | GROUP | SMALL | RIGHT, 4, 25, 40, 0, 1, "22Khz"},
-    {PREF_RATE_44K, 5, BUTTON, RADIO | SMALL | RIGHT, 4, 25, 60, 0, 1, "44Khz"},
+    {PREF_RATE_22K, 5, BUTTON, RADIO | GROUP | SMALL | RIGHT, 4, 25, 40, 0, 1, "22 kHz"},
+    {PREF_RATE_44K, 5, BUTTON, RADIO | SMALL | RIGHT, 4, 25, 60, 0, 1, "44 kHz"},
     {PREF_STEREO, 5, BUTTON, GROUP | TOGGLE | SMALL | RIGHT, 4, 25, 80, 0, 1, "Stereo"},
     {PREF_APPLY, 5, BUTTON, SMALL | RIGHT, 0, 25, 100, 0, 1, "Apply Changes"},
     {PREF_BYPASS_EFFECTS, 5, BUTTON, GROUP | TOGGLE | SMALL | RIGHT, 3, 25, 130, 0, 1, "Bypass Effects"},

@@ -89,6 +89,14 @@ void CSongCommands::Save() {
   m_Saving = false;
 }
 
+void CSongCommands::SaveToOwnFile() {
+  if (!m_OwnFile || !PathExists(g_SongPath) || IsFolder(g_SongPath)) return Save();
+  if (m_Saving) return;
+  char previous[kMaxPath];
+  std::memcpy(previous, g_SongPath, kMaxPath);
+  WriteSong(previous);
+}
+
 bool CSongCommands::WriteSong(const char* previousPath) {
   NoteWrittenFolder(g_SongPath);
   CSongFile song(midi, &clipboard, g_Transport, g_Engine, m_Studio, &g_Sequencer);
@@ -102,6 +110,7 @@ bool CSongCommands::WriteSong(const char* previousPath) {
     return false;
   }
   m_Studio.m_History.MarkSaved();
+  m_OwnFile = true;
   m_Studio.m_FileList.Refresh();
   m_Studio.UpdateTitle();
   Report("Song Saved");
@@ -140,6 +149,7 @@ void CSongCommands::LoadPath(const char* path) {
     return;
   }
   std::memcpy(g_SongPath, path, kMaxPath);
+  m_OwnFile = true;
   m_Studio.UpdateTitle();
   m_Studio.ShowScreen(SCREEN_TRACKS);
   Report("Song Loaded");
@@ -162,6 +172,7 @@ void CSongCommands::New() {
   // A playing transport would go on delivering the old song's notes.
   m_Studio.m_TransportCommands.StopAndSilence();
   ResetSongPath();
+  m_OwnFile = false;
   midi.ClearAll();
   m_Studio.RemoveAllInstruments();
   m_Studio.RemoveAllEffects();
@@ -187,6 +198,7 @@ void CSongCommands::Import() {
   m_Studio.m_TransportCommands.StopAndSilence();
   if (m_Studio.ImportMidi(path, mode)) {
     SongPathForImport(path, g_SongPath, kMaxPath);
+    m_OwnFile = false;
     m_Studio.UpdateTitle();
   }
 }

@@ -17,6 +17,13 @@ public:
   // The save dialog from the current song's path, then the song with the
   // chunks the save options choose. A failure keeps any old file as it was.
   void Save();
+  // Ctrl+S: a song loaded from or saved to its file goes straight back to
+  // it, without a question; any other song asks for a name as Save does.
+  void SaveToOwnFile();
+  // Whether g_SongPath is the file the song was loaded from or saved to
+  // (not an import's or a new song's proposed name).
+  void SetOwnFile(bool own) { m_OwnFile = own; }
+  bool HasOwnFile() const { return m_OwnFile; }
   // The second half of Save, once the path is chosen: writes the song to
   // g_SongPath, refreshes the list and reports. False (and the old path
   // back) when it could not be written.
@@ -42,4 +49,5 @@ private:
 
   CStudio& m_Studio;
   bool m_Saving = false;  // a save dialog is open: a second "Save" is ignored
+  bool m_OwnFile = false;
 };

@@ -43,6 +43,7 @@
 #include "sequencer/Transport.h"
 #include "ui/KeyTable.h"
 #include "ui/MessagePopup.h"
+#include "ui/ModalLoop.h"
 #include "ui/OpenFileDialog.h"
 #include "ui/ReplaceQuestion.h"
 #include "ui/UiResources.h"
@@ -133,12 +134,13 @@ void CStudio::InitialiseApplication(int soundOutput) {
 
 // A studio started again in the same process (as tests do) begins where a
 // new process would: stopped at the start, no loop, nothing muted or soloed,
-// the metronome off.
+// the metronome off, the view following the playhead (a song played is seen
+// as it plays, as in every desktop sequencer).
 void CStudio::ResetPlayState() {
   g_Transport.ReturnToZero();
   g_Transport.SetLoop(0, 0);
   g_Transport.SetLoopMode(false);
-  g_Transport.m_Follow = false;
+  g_Transport.m_Follow = true;
   g_Engine.SetSolo(0);
   for (int channel = 0; channel < kChannelCount; ++channel) g_Engine.SetMute(channel, false);
   g_Engine.SetMetronome(false);
@@ -210,6 +212,9 @@ void CStudio::ShowScreen(int screen) {
     m_Toolbars.SelectSubPage(SCREEN_INSTRUMENT, 0);
   }
   m_Screen = screen;
+  // The bottom bar lights the screen shown, however it was reached.
+  m_Toolbars.m_Screens.Click(screen);
+  m_Input.ForgetHover();
   RefreshScreen();
 }
 
@@ -309,6 +314,14 @@ void CStudio::HandleMessage(const Message& message) {
     case MSG_COMMAND:
     case MSG_TIMER:
     case MSG_APP_INPUT: HandleInput(message.message, message.wParam, message.lParam); break;
+    // A menu or dialog hands on what it does not use: the pointer's extra
+    // messages are meant for it alone, never for the screen under it.
+    case MSG_STYLUS_DOUBLE:
+    case MSG_RIGHT_DOWN:
+    case MSG_MOUSE_WHEEL:
+    case MSG_POINTER_HOVER:
+      if (ModalDepth() == 0) HandleInput(message.message, message.wParam, message.lParam);
+      break;
     case MSG_STUDIO_CALL: reinterpret_cast<StudioCall*>(message.lParam)->Run(); break;
     case MSG_OPEN_FILE: OpenWaitingFiles(*this); break;
     default: break;  // focus changes reach the display through the window's listener
@@ -506,6 +519,7 @@ bool CStudio::OpenFile(const char* path) {
     return false;
   }
   if (std::strlen(path) < kMaxPath) std::snprintf(g_SongPath, kMaxPath, "%s", path);
+  m_FilePages.Songs().SetOwnFile(kind == InputKind::Song);
   ShowScreen(SCREEN_TRACKS);
   UpdateTitle();
   return true;

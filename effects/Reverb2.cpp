@@ -1,6 +1,7 @@
 #include "effects/Reverb2.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -9,6 +10,7 @@
 #include "audio/AudioLock.h"
 #include "effects/EffectMath.h"
 #include "effects/EffectPage.h"
+#include "platform/BinaryFile.h"
 #include "ui/Widget.h"
 
 namespace {
@@ -58,8 +60,8 @@ struct CReverb2Network {
 
 CReverb2::CReverb2()
     : m_Page{EffectFrame("Reverb 2"),
-             EffectKnob(PARAM_DECAY, "Delay", PARAM_INTEGER, 32, 45, MIN_DECAY, MAX_DECAY, DEFAULT_DECAY),
-             EffectKnob(PARAM_SIZE, "Feedback", 0, 96, 45, MIN_SIZE, MAX_SIZE, DEFAULT_SIZE),
+             EffectKnob(PARAM_DECAY, "Decay", PARAM_INTEGER, 32, 45, MIN_DECAY, MAX_DECAY, DEFAULT_DECAY),
+             EffectKnob(PARAM_SIZE, "Size", 0, 96, 45, MIN_SIZE, MAX_SIZE, DEFAULT_SIZE),
              EffectKnob(PARAM_BRIGHTNESS, "Brightness", 0, 160, 45, MIN_BRIGHTNESS, MAX_BRIGHTNESS,
                         DEFAULT_BRIGHTNESS)} {
   m_Name = "Reverb 2";
@@ -69,14 +71,46 @@ CReverb2::~CReverb2() { delete m_Network; }
 
 bool CReverb2::GetPage(ParamDesc** first, int* count) {
   *first = m_Page;
-  *count = SHOWN;
+  *count = PAGE_SIZE;
   return true;
 }
 
 bool CReverb2::SetSampleRate(int rate) {
   m_SampleRate = rate;
-  Rebuild(m_Decay, 0.0f, m_Size, rate);
+  Rebuild(m_Decay, m_Brightness, m_Size, rate);
   return true;
+}
+
+namespace {
+constexpr double kThousandths = 1000.0;
+// Older songs store Reverb 2 with an empty body: the next byte is then a
+// slot's effect type or a chunk's tag, both far below this mark, which
+// begins every body written now.
+constexpr int kBodyMark = 0xB2;
+
+int32_t ToThousandths(float value) { return static_cast<int32_t>(std::lround(static_cast<double>(value) * kThousandths)); }
+float FromThousandths(int32_t value) { return static_cast<float>(static_cast<double>(value) / kThousandths); }
+}  // namespace
+
+bool CReverb2::Load(FILE* file) {
+  int32_t decay = ToThousandths(m_Decay), size = ToThousandths(m_Size), brightness = ToThousandths(m_Brightness);
+  const int mark = std::fgetc(file);
+  if (mark != kBodyMark) {
+    if (mark != EOF) std::ungetc(mark, file);  // an empty body: the defaults stay
+    return true;
+  }
+  // A short body keeps the values it could not read.
+  ReadI32(file, &decay) && ReadI32(file, &size) && ReadI32(file, &brightness);
+  Rebuild(FromThousandths(decay), FromThousandths(brightness), FromThousandths(size), m_BuiltRate);
+  return true;
+}
+
+bool CReverb2::Save(FILE* file) {
+  bool ok = WriteU8(file, static_cast<uint8_t>(kBodyMark));
+  ok = WriteI32(file, ToThousandths(m_Decay)) && ok;
+  ok = WriteI32(file, ToThousandths(m_Size)) && ok;
+  ok = WriteI32(file, ToThousandths(m_Brightness)) && ok;
+  return ok;
 }
 
 void CReverb2::Rebuild(float decay, float brightness, float size, int rate) {

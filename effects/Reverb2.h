@@ -7,7 +7,9 @@
 struct CReverb2Network;
 
 // A Schroeder reverb in floating point: six low-passed feedback combs in
-// parallel followed by one all-pass. Its settings are not stored in songs.
+// parallel followed by one all-pass. Its body in a song is a mark byte, then
+// decay, size and brightness in thousandths; an empty body (older songs)
+// loads the defaults, a body cut short keeps the values it lacks.
 class CReverb2 : public CEffect {
 public:
   static constexpr float DEFAULT_DECAY = 5.0f;       // seconds to fall 60 dB
@@ -24,6 +26,8 @@ public:
   bool SetSampleRate(int rate) override;
   int ProcessSample(int sample) override;
   void ProcessBlock(int32_t* buffer, unsigned count, int amount) override;
+  bool Load(FILE* file) override;
+  bool Save(FILE* file) override;
 
   float Decay() const { return m_Decay; }
   float Size() const { return m_Size; }
@@ -34,8 +38,7 @@ private:
   // mixing thread reads; the old one is freed after the exchange.
   void Rebuild(float decay, float brightness, float size, int rate);
 
-  static constexpr int PAGE_SIZE = 4;  // the fourth ("Brightness") is never shown
-  static constexpr int SHOWN = 3;
+  static constexpr int PAGE_SIZE = 4;  // the frame and three knobs
   ParamDesc m_Page[PAGE_SIZE];
   CReverb2Network* m_Network = nullptr;  // exchanged under g_AudioLock
   int m_BuiltRate = 0;

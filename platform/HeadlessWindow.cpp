@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/InputMessages.h"
+
 bool CHeadlessWindow::Create(const char* title) {
   if (m_CreateFails) {
     m_LastError = "no display";
@@ -46,7 +48,19 @@ void CHeadlessWindow::Inject(const Injection& injection) {
 void CHeadlessWindow::InjectKey(int vk, bool down) { Inject({Kind::Key, 0, vk, down ? 1 : 0, {}}); }
 void CHeadlessWindow::InjectText(const char* utf8) { Inject({Kind::Text, 0, 0, 0, utf8 ? utf8 : ""}); }
 void CHeadlessWindow::InjectStylus(uint32_t message, int x, int y) { Inject({Kind::Stylus, message, x, y, {}}); }
-void CHeadlessWindow::InjectWheel(int steps) { Inject({Kind::Wheel, 0, steps, 0, {}}); }
+void CHeadlessWindow::InjectWheel(int steps, int x, int y) {
+  Inject({Kind::Wheel, static_cast<uint32_t>(PackPosition(x, y)), steps, 0, {}});
+}
+void CHeadlessWindow::InjectKeyRepeat(int vk) { Inject({Kind::KeyRepeat, 0, vk, 0, {}}); }
+void CHeadlessWindow::InjectHover(int x, int y) { Inject({Kind::Hover, 0, x, y, {}}); }
+void CHeadlessWindow::InjectRightDown(int x, int y) { Inject({Kind::RightDown, 0, x, y, {}}); }
+void CHeadlessWindow::InjectDoubleClick(int x, int y) {
+  InjectStylus(MSG_STYLUS_DOWN, x, y);
+  InjectStylus(MSG_STYLUS_UP, x, y);
+  InjectStylus(MSG_STYLUS_DOWN, x, y);
+  InjectStylus(MSG_STYLUS_DOUBLE, x, y);
+  InjectStylus(MSG_STYLUS_UP, x, y);
+}
 void CHeadlessWindow::InjectFocus(bool active) { Inject({Kind::Focus, 0, active ? 1 : 0, 0, {}}); }
 void CHeadlessWindow::InjectClose() { Inject({Kind::Close, 0, 0, 0, {}}); }
 void CHeadlessWindow::InjectDrop(const char* path) { Inject({Kind::Drop, 0, 0, 0, path ? path : ""}); }
@@ -62,7 +76,13 @@ void CHeadlessWindow::Pump() {
       case Kind::Key: OnKey(injection.a, injection.b != 0); break;
       case Kind::Text: OnText(injection.text.c_str()); break;
       case Kind::Stylus: OnStylus(injection.message, injection.a, injection.b); break;
-      case Kind::Wheel: OnWheel(injection.a); break;
+      case Kind::KeyRepeat: OnKeyRepeat(injection.a); break;
+      case Kind::Wheel:
+        OnWheel(injection.a, PositionX(static_cast<intptr_t>(injection.message)),
+                PositionY(static_cast<intptr_t>(injection.message)));
+        break;
+      case Kind::Hover: OnHover(injection.a, injection.b); break;
+      case Kind::RightDown: OnRightDown(injection.a, injection.b); break;
       case Kind::Focus: OnFocus(injection.a != 0); break;
       case Kind::Close: OnCloseRequest(); break;
       case Kind::Drop: OnFileDropped(injection.text.c_str()); break;

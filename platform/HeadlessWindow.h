@@ -30,8 +30,16 @@ public:
   void InjectText(const char* utf8);
   // message: MSG_STYLUS_DOWN, MSG_STYLUS_MOVE or MSG_STYLUS_UP; portrait pixels.
   void InjectStylus(uint32_t message, int x, int y);
-  // Whole wheel steps, positive away from the user.
-  void InjectWheel(int steps);
+  // Whole wheel steps, positive away from the user, with the pointer at x, y.
+  void InjectWheel(int steps, int x = 0, int y = 0);
+  // The system's repeat of a held key.
+  void InjectKeyRepeat(int vk);
+  void InjectHover(int x, int y);
+  void InjectRightDown(int x, int y);
+  // Two clicks in quick succession: down, up, down, double, up.
+  void InjectDoubleClick(int x, int y);
+  void ToggleFullScreen() override { m_FullScreen = !m_FullScreen; }
+  bool IsFullScreen() const override { return m_FullScreen; }
   void InjectFocus(bool active);
   void InjectClose();
   // A file dropped on the window.
@@ -44,7 +52,7 @@ public:
   std::string Title() const;
 
 private:
-  enum class Kind { Key, Text, Stylus, Wheel, Focus, Close, Drop };
+  enum class Kind { Key, KeyRepeat, Text, Stylus, Wheel, Hover, RightDown, Focus, Close, Drop };
   struct Injection {
     Kind kind;
     uint32_t message;
@@ -57,6 +65,7 @@ private:
   std::mutex m_InjectMutex;
   std::vector<Injection> m_Pending;
   bool m_CreateFails = false;
+  std::atomic<bool> m_FullScreen{false};
   std::atomic<bool> m_Open{false};
   std::string m_Title;
   mutable std::mutex m_FrameMutex;

@@ -194,9 +194,11 @@ void CSdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (event.key.repeat != 0) break;  // auto-repeat is not a new press
       int vk = VirtualKeyFromSdl(event.key.keysym.sym);
-      if (vk != 0) OnKey(vk, event.type == SDL_KEYDOWN);
+      if (vk == 0) break;
+      // Auto-repeat is not a new press; only the keys that move the view repeat.
+      if (event.key.repeat != 0) OnKeyRepeat(vk);
+      else OnKey(vk, event.type == SDL_KEYDOWN);
       break;
     }
     case SDL_TEXTINPUT: OnText(event.text.text); break;
@@ -206,13 +208,23 @@ void CSdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEWHEEL: {
       int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      OnWheel(steps);
+      int windowX = 0, windowY = 0;
+      SDL_GetMouseState(&windowX, &windowY);
+      int x = 0, y = 0;
+      ToScreen(windowX, windowY, &x, &y);
+      OnWheel(steps, x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleButton(event, event.type == SDL_MOUSEBUTTONDOWN); break;
     case SDL_MOUSEMOTION:
-      if (m_StylusDown) PostStylus(MSG_STYLUS_MOVE, event.motion.x, event.motion.y);
+      if (m_StylusDown) {
+        PostStylus(MSG_STYLUS_MOVE, event.motion.x, event.motion.y);
+      } else {
+        int x = 0, y = 0;
+        ToScreen(event.motion.x, event.motion.y, &x, &y);
+        OnHover(x, y);
+      }
       break;
     default: break;
   }
@@ -233,11 +245,18 @@ void CSdlWindow::HandleWindowEvent(const SDL_Event& event) {
 }
 
 void CSdlWindow::HandleButton(const SDL_Event& event, bool down) {
+  if (event.button.button == SDL_BUTTON_RIGHT && down && !m_StylusDown) {
+    int x = 0, y = 0;
+    ToScreen(event.button.x, event.button.y, &x, &y);
+    OnRightDown(x, y);
+    return;
+  }
   if (event.button.button != SDL_BUTTON_LEFT) return;
   if (down && !m_StylusDown) {
     m_StylusDown = true;
     SDL_CaptureMouse(SDL_TRUE);  // moves and the release keep coming outside the window
     PostStylus(MSG_STYLUS_DOWN, event.button.x, event.button.y);
+    if (event.button.clicks == 2) PostStylus(MSG_STYLUS_DOUBLE, event.button.x, event.button.y);
   } else if (!down && m_StylusDown) {
     PostStylus(MSG_STYLUS_UP, event.button.x, event.button.y);
     m_StylusDown = false;
@@ -255,20 +274,47 @@ void CSdlWindow::ReleaseStylus() {
 void CSdlWindow::PostStylus(uint32_t message, int windowX, int windowY) {
   m_LastX = windowX;
   m_LastY = windowY;
+  int x = 0, y = 0;
+  ToScreen(windowX, windowY, &x, &y);
+  OnStylus(message, x, y);
+}
+
+void CSdlWindow::ToScreen(int windowX, int windowY, int* x, int* y) const {
   int width = 0, height = 0;
   SDL_GetWindowSize(m_Window, &width, &height);
   int offsetX = (width - kScreenWidth * m_Scale) / 2;
   int offsetY = (height - kScreenHeight * m_Scale) / 2;
-  OnStylus(message, WindowToScreen(windowX, offsetX, m_Scale), WindowToScreen(windowY, offsetY, m_Scale));
+  *x = WindowToScreen(windowX, offsetX, m_Scale);
+  *y = WindowToScreen(windowY, offsetY, m_Scale);
 }
 
 void CSdlWindow::SnapToWholeScale(int width, int height) {
   double fit = std::min(static_cast<double>(width) / kScreenWidth, static_cast<double>(height) / kScreenHeight);
+  if (m_FullScreen) {
+    // The screen's size is given: the largest whole scale that fits, centred.
+    m_Scale = std::max(1, static_cast<int>(fit));
+    Redraw();
+    return;
+  }
   int scale = std::max(1, std::min(kMaxScale, static_cast<int>(std::lround(fit))));
   m_Scale = scale;
   if (width != kScreenWidth * scale || height != kScreenHeight * scale)
     SDL_SetWindowSize(m_Window, kScreenWidth * scale, kScreenHeight * scale);
   Redraw();
+}
+
+void CSdlWindow::ToggleFullScreen() {
+  if (!m_Window) return;
+  if (!m_FullScreen) m_WindowedScale = m_Scale;
+  m_FullScreen = !m_FullScreen;
+  if (SDL_SetWindowFullscreen(m_Window, m_FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    m_FullScreen = !m_FullScreen;
+    return;
+  }
+  if (!m_FullScreen) SDL_SetWindowSize(m_Window, kScreenWidth * m_WindowedScale, kScreenHeight * m_WindowedScale);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(m_Window, &width, &height);
+  SnapToWholeScale(width, height);
 }
 
 void CSdlWindow::BringToFront() {

@@ -23,6 +23,8 @@ public:
   void BringToFront() override;
   void SetTitle(const char* title) override;
   void ShowMessage(const char* text, const char* caption) override;
+  void ToggleFullScreen() override;
+  bool IsFullScreen() const override { return m_FullScreen; }
 
   int Scale() const { return m_Scale; }
 
@@ -32,6 +34,8 @@ private:
   void HandleButton(const SDL_Event& event, bool down);
   void SnapToWholeScale(int width, int height);
   void PostStylus(uint32_t message, int windowX, int windowY);
+  // Window pixels to portrait screen pixels.
+  void ToScreen(int windowX, int windowY, int* x, int* y) const;
   void ReleaseStylus();
   void Redraw();
 
@@ -41,6 +45,8 @@ private:
   bool m_VideoStarted = false;
   bool m_StylusDown = false;
   int m_Scale = 1;
+  bool m_FullScreen = false;
+  int m_WindowedScale = 1;  // the scale to return to from full screen
   int m_LastX = 0;  // last stylus position, window pixels
   int m_LastY = 0;
   uint16_t m_Shown[kScreenWidth * kScreenHeight];  // the picture in the window now

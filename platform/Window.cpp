@@ -60,6 +60,11 @@ void CWindow::OnKey(int vk, bool down) {
   Post(down ? MSG_KEY_DOWN : MSG_KEY_UP, static_cast<uintptr_t>(vk), 0);
 }
 
+void CWindow::OnKeyRepeat(int vk) {
+  if (vk <= 0 || vk >= kVirtualKeyCount || !IsRepeatingKey(vk) || !m_Held[vk].load(std::memory_order_relaxed)) return;
+  Post(MSG_KEY_DOWN, static_cast<uintptr_t>(vk), kKeyRepeat);
+}
+
 void CWindow::OnText(const char* utf8) {
   for (unsigned char c : NarrowFromUtf8(utf8, 0))
     if (c >= ' ' && c != 0x7F) Post(MSG_CHAR, c, 0);
@@ -67,9 +72,13 @@ void CWindow::OnText(const char* utf8) {
 
 void CWindow::OnStylus(uint32_t message, int x, int y) { Post(message, 0, PackPosition(x, y)); }
 
-void CWindow::OnWheel(int steps) {
-  if (steps != 0) Post(MSG_MOUSE_WHEEL, static_cast<uintptr_t>(static_cast<intptr_t>(steps)), 0);
+void CWindow::OnWheel(int steps, int x, int y) {
+  if (steps != 0) Post(MSG_MOUSE_WHEEL, static_cast<uintptr_t>(static_cast<intptr_t>(steps)), PackPosition(x, y));
 }
+
+void CWindow::OnHover(int x, int y) { Post(MSG_POINTER_HOVER, 0, PackPosition(x, y)); }
+
+void CWindow::OnRightDown(int x, int y) { Post(MSG_RIGHT_DOWN, 0, PackPosition(x, y)); }
 
 void CWindow::OnFocus(bool active) {
   if (m_Focus.exchange(active, std::memory_order_relaxed) == active) return;

@@ -35,6 +35,9 @@ public:
   virtual void SetTitle(const char* title) = 0;
   // Shows a message box over the window and waits until it is dismissed.
   virtual void ShowMessage(const char* text, const char* caption) = 0;
+  // Full screen on or off (the picture keeps its whole scale, centred).
+  virtual void ToggleFullScreen() {}
+  virtual bool IsFullScreen() const { return false; }
 
   const std::string& LastError() const { return m_LastError; }
   ThreadId OwnerThread() const { return m_Owner.load(std::memory_order_relaxed); }
@@ -48,11 +51,16 @@ protected:
   // The backends report through these; each posts the matching message.
   void OnCreated();
   void OnKey(int vk, bool down);
+  // The system repeats a held key: only IsRepeatingKey's keys post it again.
+  void OnKeyRepeat(int vk);
   // Typed text in UTF-8: one MSG_CHAR per character the narrow set holds;
   // control characters and characters it cannot show are dropped.
   void OnText(const char* utf8);
   void OnStylus(uint32_t message, int x, int y);
-  void OnWheel(int steps);
+  // x, y: the pointer, in portrait pixels.
+  void OnWheel(int steps, int x, int y);
+  void OnHover(int x, int y);
+  void OnRightDown(int x, int y);
   void OnFocus(bool active);
   void OnCloseRequest();
   // A file dropped on the window (its full path).

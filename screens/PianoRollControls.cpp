@@ -19,6 +19,10 @@ void CPianoRollControls::Build(CWidgetList& list, const CStudioView& view, CPage
   list.Add(&m_PitchBar);
 }
 
+void CPianoRollControls::FollowPitch(const CStudioView& view) {
+  m_PitchBar.m_Value = m_PitchBar.Clamped(static_cast<float>(view.m_TopPitch));
+}
+
 void CPianoRollControls::FollowView() {
   FollowScrollBar(m_PositionBar, static_cast<float>(ViewRangeSteps()), static_cast<float>(ViewStartSteps()));
 }

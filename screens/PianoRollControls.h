@@ -13,6 +13,9 @@ public:
   void Build(CWidgetList& list, const CStudioView& view, CPageOwner* owner);
   // The position bar follows the view's scroll and the song's length.
   void FollowView();
+  // The pitch bar follows the rows shown, however they were scrolled (a
+  // drag past the grid's edge, the wheel), so nudging it moves on from there.
+  void FollowPitch(const CStudioView& view);
 
   CSlider m_PositionBar, m_PitchBar;
 };

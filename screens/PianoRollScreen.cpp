@@ -48,6 +48,7 @@ void CPianoRollScreen::Draw(CSurface& surface) {
   m_Painter.DrawSelection(surface, m_View);
   m_Painter.DrawPlayhead(surface);
   m_Controls.FollowView();
+  m_Controls.FollowPitch(m_View);
   m_Widgets.Draw(&surface);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/Ruler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gfx/Bitmap.h"
@@ -17,6 +18,7 @@ constexpr int kMarkerHeight = 9;
 constexpr int kMarkerY = 4;
 // Where each marker sits in "FLAGS".
 constexpr int kSongEndMarkerX = 0, kLoopStartMarkerX = 7, kLoopEndMarkerX = 14;
+constexpr int kBarNumberRoom = 14;  // pixels a bar number needs
 constexpr int kLineFlagBar = 2, kLineFlagBeat = 1, kLineFlagGrid = 128;
 
 void DrawLoopShade(CSurface& surface, const CTransport& transport, int x0, int y0, int w, int h) {
@@ -36,17 +38,26 @@ void DrawStepLines(CSurface& surface, CTransport& transport, int x0, int y0, int
   int flags = transport.SetClock(firstStep * ticksPerStep);
   int x = x0 + transport.TicksToX(firstStep * ticksPerStep);
   const uint16_t cyan = MakeColour(0, 255, 255), white = MakeColour(255, 255, 255);
-  const bool gridLines = transport.m_ShowGridLines && pixelsPerStep * transport.m_GridSteps > 2;
+  const int stepsPerPixel = std::max(1, transport.m_StepsPerPixel.load());
+  const bool gridLines = transport.m_ShowGridLines && pixelsPerStep * transport.m_GridSteps > 2 * stepsPerPixel;
+  // Zoomed out below a pixel a step, the bars stand closer than their
+  // numbers are wide: only every n-th bar is numbered.
+  const int barPixels = std::max(1, transport.BarTicks() / std::max(1, ticksPerStep) * pixelsPerStep / stepsPerPixel);
+  const int numberEvery = std::max(1, (kBarNumberRoom + barPixels - 1) / barPixels);
+  const int beatPixels = transport.m_StepsPerBeat * pixelsPerStep / stepsPerPixel;
   CBitmapFont& font = GetUiFont(UiFont::Small2);
-  for (; x < x0 + w; x += pixelsPerStep, flags = transport.StepClock()) {
-    if (x < x0) continue;
+  for (int step = firstStep; x < x0 + w; ++step, flags = transport.StepClock()) {
+    x = x0 + transport.TicksToX(step * ticksPerStep);
+    if (x < x0 || x >= x0 + w) continue;
     if (flags & kLineFlagBar) {
       surface.VLine(x, y0, kBarLine, cyan);
-      char number[12];
-      std::snprintf(number, sizeof number, "%d", transport.m_Bar + 1);
-      font.DrawText(surface, x + 2, y0 + 3, number, white, BLIT_STENCIL);
+      if (transport.m_Bar % numberEvery == 0) {
+        char number[12];
+        std::snprintf(number, sizeof number, "%d", transport.m_Bar + 1);
+        font.DrawText(surface, x + 2, y0 + 3, number, white, BLIT_STENCIL);
+      }
     } else if (flags & kLineFlagBeat) {
-      surface.VLine(x, y0, kBeatLine, cyan);
+      if (beatPixels > 2) surface.VLine(x, y0, kBeatLine, cyan);
     } else if (pixelsPerStep > 2) {
       surface.VLine(x, y0, kStepLine, cyan);
     }

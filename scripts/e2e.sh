@@ -95,6 +95,27 @@ key() {
   xdotool key --window "$window" "$@"
   sleep 0.12
 }
+wheel() {  # x y button: 4 turns the wheel up (away from you), 5 down
+  xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click "$3"
+  sleep 0.15
+}
+# A picture of the window now, kept as NAME.png among the artifacts, to compare.
+probe() {
+  sleep 0.1
+  import -window "$window" "$artifacts/probe-$1.png" 2>/dev/null || fail "no picture for $1"
+}
+# Fails unless two probes differ (in the rectangle x0 y0 x1 y1 of the screen, when given).
+differs() {
+  local a="$artifacts/probe-$1.png" b="$artifacts/probe-$2.png"
+  if [ $# -ge 6 ]; then
+    local geometry="$((($5 - $3) * scale))x$((($6 - $4) * scale))+$(($3 * scale))+$(($4 * scale))"
+    a="$a[$geometry]"
+    b="$b[$geometry]"
+  fi
+  local changed
+  changed=$(compare -metric AE "$a" "$b" null: 2>&1 | sed 's/ .*//')
+  [ "${changed%%.*}" -gt 0 ] 2>/dev/null || fail "$2 shows what $1 showed (${changed:-?} pixels differ)"
+}
 screen() { tap $((($1 - 1) * 48 + 24)) 312; }  # the bottom bar: 1 SONG .. 5 FILE
 view() { tap "$1" 295; }                      # the view bar's button at x
 row_y() { echo $((59 + (23 - ($1 - 36)) * 7 + 3)); }  # a pitch's row in the piano roll
@@ -237,6 +258,58 @@ shot 5-exported
 quit_studio
 
 cp "$program/songs/mine.song" "$artifacts/"
+
+# A third start, for the desktop's own gestures: each must change what it should.
+start_studio
+screen 5
+view 40
+xdotool mousemove --window "$window" $((60 * scale)) $((33 * scale)) click --repeat 2 --delay 80 1  # double click
+wait_for '[ "$(title)" = "mine.song - Quavrion" ]' || fail "a double click on mine.song did not load it"
+[ "$(pixel 2 312)" = "39618B" ] || fail "after loading, the bottom bar does not light SONG"
+probe tracks
+wheel 120 150 5                                   # the wheel scrolls the tracks
+probe tracks-wheeled
+differs tracks tracks-wheeled 0 59 240 287
+wheel 120 150 4
+key Right                                         # one beat
+probe one-beat
+key Left
+xdotool keydown --window "$window" Right; sleep 0.8; xdotool keyup --window "$window" Right
+probe held-right                                  # a held arrow repeats: further than one beat
+differs one-beat held-right 0 40 240 60
+xdotool keydown ctrl; wheel 120 150 4; xdotool keyup ctrl   # Ctrl+wheel zooms in
+probe tracks-zoomed
+differs held-right tracks-zoomed 0 40 240 287
+key f                                             # Fit Song: from the start, the whole song
+probe tracks-fit
+differs tracks-zoomed tracks-fit 0 40 240 287
+key Prior Prior Prior                             # x1, x2, x3 again
+screen 2
+xdotool mousemove --window "$window" $(($(beat_x 0) * scale + scale)) $(($(row_y 45) * scale + scale)) click 3
+sleep 0.2                                         # a right click erases the first note
+key ctrl+a
+key ctrl+d                                        # the two bars again, after themselves
+key ctrl+s                                        # back to mine.song, no question
+shot 2-roll-duplicated
+wait_for '! cmp -s "$program/songs/mine.song" "$artifacts/mine.song"' || fail "Ctrl+S did not write mine.song"
+cp "$program/songs/mine.song" "$artifacts/mine-edited.song"
+screen 5
+view 200
+probe setup
+wheel 198 40 4                                    # the wheel turns Master Tune
+probe setup-wheeled
+differs setup setup-wheeled 180 20 220 70
+drag 198 156 198 172                              # a drag down turns Metronome Vol down
+probe setup-dragged
+differs setup-wheeled setup-dragged 180 135 220 185
+width=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+key F11
+wait_for '[ "$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p")" != "$width" ]' ||
+  fail "F11 did not make the window full screen"
+key F11
+wait_for '[ "$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p")" = "$width" ]' ||
+  fail "F11 again did not give the window back its size"
+quit_studio
 # What was saved: the notes, through the MIDI export.
 "$build/app/quavrion-midi" "$artifacts/mine.song" "$artifacts/mine.mid" || fail "the MIDI export failed"
 listing=$(/usr/bin/python3 "$root/tests/support/mido_notes.py" "$artifacts/mine.mid")
@@ -245,6 +318,11 @@ if [ "$listing" = "missing-mido" ]; then
   echo "e2e: notes not counted (no python3-mido)"
 elif [ "$notes" -ne 20 ]; then
   fail "the saved song holds $notes notes, not 4 + 16"
+fi
+edited=$("$build/app/quavrion-midi" "$artifacts/mine-edited.song" "$artifacts/mine-edited.mid" &&
+  /usr/bin/python3 "$root/tests/support/mido_notes.py" "$artifacts/mine-edited.mid" | awk '$1 == "note"' | wc -l)
+if [ "$listing" != "missing-mido" ] && [ "${edited:-0}" -ne 22 ]; then
+  fail "after the right click and Ctrl+D the song holds ${edited:-?} notes, not 3 + 3 + 16"
 fi
 "$build/app/quavrion-render" "$artifacts/mine.song" "$artifacts/mine.wav" || fail "the render failed"
 cmp -s "$program/songs/mine.wav" "$artifacts/mine.wav" || fail "the studio's export differs from quavrion-render's"

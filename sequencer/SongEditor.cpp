@@ -92,16 +92,33 @@ void CSongEditor::Cut(const EditScope& scope) {
 }
 
 void CSongEditor::Paste(const EditScope& scope) {
+  const int end = PasteAt(scope, m_Transport.m_Position, "Paste", true);
+  m_Transport.Locate(m_Transport.Snap(end, SNAP_UP));
+}
+
+int CSongEditor::PasteAt(const EditScope& scope, int tick, const char* name, bool ontoCurrentTrack) {
   DeselectAll();
-  const bool intoCurrent = m_Clipboard.CountTracksWithNotes() == 1 || scope.currentTrackOnly;
+  const bool intoCurrent = scope.currentTrackOnly || (ontoCurrentTrack && m_Clipboard.CountTracksWithNotes() == 1);
   const int target = intoCurrent ? scope.track + 1 : 0;
   uint32_t points = 0;
   uint32_t tracks = SelectedTracks(m_Clipboard, kAllTracks, &points) | points;
   if (intoCurrent) tracks = tracks ? Bit(scope.track) : 0;
-  Before(tracks, "Paste");
-  const int end = PasteTracks(m_Song, m_Clipboard, m_Transport.m_Position, 0, target);
-  m_Transport.Locate(m_Transport.Snap(end, SNAP_UP));
+  Before(tracks, name);
+  const int end = PasteTracks(m_Song, m_Clipboard, tick, 0, target);
   Changed(tracks, 0);
+  return end;
+}
+
+void CSongEditor::Duplicate(const EditScope& scope) {
+  int64_t first = 0, end = 0;
+  if (!SelectedSpan(m_Song, &first, &end)) return;
+  const int64_t bar = std::max(1, m_Transport.BarTicks());
+  const int64_t start = first - first % bar;
+  const int64_t length = std::max<int64_t>(bar, (end - start + bar - 1) / bar * bar);
+  if (start + length > INT_MAX) return;
+  CopySelection(m_Song, m_Clipboard, static_cast<int>(bar), true);
+  // Each track's copy lands on its own track: a duplicate never moves material between tracks.
+  PasteAt(scope, static_cast<int>(start + length), "Duplicate", false);
 }
 
 // ---- selection

@@ -43,6 +43,11 @@ public:
   // the position to the grid line at or after its end. The pasted material
   // stays selected, nothing else.
   void Paste(const EditScope& scope);
+  // Repeats the selection right after itself, in whole bars: the bars it
+  // touches are copied to the bars that follow them, and the copy becomes
+  // the selection, so repeating it fills bar after bar. Goes through the
+  // clipboard, which then holds the selection.
+  void Duplicate(const EditScope& scope);
 
   // ---- selection
   // Every note and point between 0 and the song end.
@@ -111,6 +116,9 @@ public:
   bool m_DragActive = false;  // a note drag is in progress
 
 private:
+  // Pastes the clipboard with its start at tick; the end of the pasted material.
+  // ontoCurrentTrack: the notes of one track go to the current track.
+  int PasteAt(const EditScope& scope, int tick, const char* name, bool ontoCurrentTrack);
   // Every change is framed by these: Before tells the listener, Changed
   // rebuilds (or, inside a stroke, defers the rebuild). `moved` are the
   // tracks whose sounding notes must be released.

@@ -33,6 +33,21 @@ int ClampTick(int64_t ticks) {
 }
 }  // namespace
 
+bool SelectedSpan(const CTrackSet& src, int64_t* first, int64_t* end) {
+  if (!EarliestSelected(src, first)) return false;
+  int64_t last = *first;
+  for (int t = 0; t < kTrackCount; ++t) {
+    int cursor = 0;
+    while (const NoteRecord* note = src.NextSelectedNote(t, &cursor))
+      last = std::max<int64_t>(last, static_cast<int64_t>(note->m_Start) + note->m_Length);
+    cursor = 0;
+    while (const ControllerRecord* point = src.NextSelectedController(t, &cursor))
+      last = std::max<int64_t>(last, static_cast<int64_t>(point->m_Position) * src.m_Resolution + 1);
+  }
+  *end = last;
+  return true;
+}
+
 int CopySelection(const CTrackSet& src, CTrackSet& dst, int gridTicks, bool rebase) {
   dst.ClearAll();
   int64_t base = 0;

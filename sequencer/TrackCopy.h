@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 class CTrackSet;
 
@@ -11,6 +12,9 @@ class CTrackSet;
 // rebase the copy starts at the grid line at or before the earliest selected
 // note or point (a grid of 0 ticks or less takes no rounding), and that base
 // tick is returned; without it times are kept and 0 is returned.
+// The earliest start and the latest end (notes' ends, points' times) of what
+// is selected in src, in ticks; false when nothing is.
+bool SelectedSpan(const CTrackSet& src, int64_t* first, int64_t* end);
 int CopySelection(const CTrackSet& src, CTrackSet& dst, int gridTicks, bool rebase);
 
 // Adds the selected notes and points of src to dst, offsetTicks later: into

@@ -1,6 +1,7 @@
 #include "sequencer/Transport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@ constexpr int kStartupTempo = 140;
 constexpr int kStartupGrid = 3;
 constexpr int kStartupSongEndSteps = 12 * 32;
 constexpr int kMaxGridType = 6;
-constexpr int kMaxZoom = 6;
 constexpr int kStepsPerGridBar = 32;  // grid steps and pixels follow a 32-step bar
 
 // Integer quotient of two ticks values taken as unsigned words.
@@ -82,7 +82,7 @@ void CTransport::UpdateTicksPerStep() {
 }
 
 void CTransport::UpdateVisibleTicks() {
-  m_VisibleTicks = static_cast<int>(static_cast<int64_t>(m_ViewWidth) * m_TicksPerStep / m_PixelsPerStep);
+  m_VisibleTicks = static_cast<int>(static_cast<int64_t>(m_ViewWidth) * TicksPerPixelNumerator() / m_PixelsPerStep);
 }
 
 void CTransport::UpdatePlayheadX() { m_PlayheadX = TicksToX(HeardPosition()); }
@@ -126,13 +126,29 @@ int CTransport::SetGrid(int type) {
   } else if (type >= 1 && type <= kMaxGridType) {
     int shift = type - 1;
     m_GridTicks = (m_TicksPerStep * m_StepsPerBeat * m_BeatsPerBar) >> shift;
-    m_GridPixels = (m_PixelsPerStep * kStepsPerGridBar) >> shift;
+    m_GridPixels = ((m_PixelsPerStep * kStepsPerGridBar) >> shift) / m_StepsPerPixel;
     m_GridSteps = kStepsPerGridBar >> shift;
   }
   return previous;
 }
 
+void CTransport::FitToView(int endTicks) {
+  const int64_t steps = std::max<int64_t>(1, (static_cast<int64_t>(endTicks) + m_TicksPerStep - 1) / m_TicksPerStep);
+  const int width = std::max(1, m_ViewWidth);
+  if (steps <= width) {
+    SetZoom(static_cast<int>(std::min<int64_t>(kMaxZoom, width / steps)));
+  } else {
+    SetZoom(1);
+    m_StepsPerPixel = static_cast<int>(std::min<int64_t>(INT32_MAX / std::max(1, m_TicksPerStep.load()),
+                                                         (steps + width - 1) / width));
+    RecomputeGrid();
+    UpdateVisibleTicks();
+  }
+  SetViewStart(0);
+}
+
 void CTransport::SetZoom(int pixelsPerStep) {
+  m_StepsPerPixel = 1;
   m_PixelsPerStep = std::clamp(pixelsPerStep, 1, kMaxZoom);
   RecomputeGrid();
   UpdateVisibleTicks();
@@ -344,15 +360,15 @@ int CTransport::Tick() {
 }
 
 int CTransport::TicksToX(int ticks) const {
-  return static_cast<int>((static_cast<int64_t>(ticks) - m_ViewStart) * m_PixelsPerStep / m_TicksPerStep);
+  return static_cast<int>((static_cast<int64_t>(ticks) - m_ViewStart) * m_PixelsPerStep / TicksPerPixelNumerator());
 }
 
 int CTransport::XToTicks(int x) const {
-  return m_ViewStart + static_cast<int>(static_cast<int64_t>(x) * m_TicksPerStep / m_PixelsPerStep);
+  return m_ViewStart + static_cast<int>(static_cast<int64_t>(x) * TicksPerPixelNumerator() / m_PixelsPerStep);
 }
 
 int CTransport::PixelsToTicks(int pixels) const {
-  return static_cast<int>(static_cast<int64_t>(pixels) * m_TicksPerStep / m_PixelsPerStep);
+  return static_cast<int>(static_cast<int64_t>(pixels) * TicksPerPixelNumerator() / m_PixelsPerStep);
 }
 
 int CTransport::TicksToGridUnits(int ticks) const { return UnsignedDivide(ticks, m_TicksPerStep * m_GridSteps); }

@@ -46,6 +46,7 @@ public:
   static constexpr int kMaxBeatsPerBar = 64;
   static constexpr int kMaxStepsPerBeat = 64;
   static constexpr int kScrubIntervalMs = 10;
+  static constexpr int kMaxZoom = 6;  // pixels per step at the closest zoom
   static constexpr int kMarkerWidth = 7;         // pixels
   static constexpr int kSongEndMarkerGrace = 3;  // pixels either side
 
@@ -62,7 +63,14 @@ public:
   void SetBeatsPerBar(int beats);
   void SetStepsPerBeat(int steps);
   int SetGrid(int type);  // returns the previous type
+  // A zoom of whole pixels a step (1 to kMaxZoom); back to one step a pixel or less.
   void SetZoom(int pixelsPerStep);
+  // The closest zoom at which ticks 0..endTicks fit the view's width: whole
+  // pixels a step, or below one pixel a step, whole steps a pixel. The view
+  // then starts at 0.
+  void FitToView(int endTicks);
+  // Ticks a pixel stands for, as a step's ticks times steps a pixel over pixels a step.
+  int64_t TicksPerPixelNumerator() const { return static_cast<int64_t>(m_TicksPerStep) * m_StepsPerPixel; }
   void SetView(int width, int height);
   void SetSongEnd(int ticks);
   // SetSongEnd plus the scroll range of the song's horizontal scroll bar.
@@ -148,6 +156,8 @@ public:
   // new play state also sees the seek request made before it.
   std::atomic<int> m_State{TRANSPORT_STOPPED};
   RelaxedAtomic<int> m_PixelsPerStep{3};
+  // Above 1 only while zoomed out beyond one pixel a step (m_PixelsPerStep is then 1).
+  RelaxedAtomic<int> m_StepsPerPixel{1};
   int m_ViewWidth = 0, m_ViewHeight = 0;
   RelaxedAtomic<int> m_VisibleTicks{0};
   RelaxedAtomic<int> m_SongEnd{0};

@@ -1,6 +1,7 @@
 #include "ui/Button.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "gfx/BitmapFont.h"
 #include "gfx/Blit.h"
@@ -91,6 +92,13 @@ bool CButton::Hits(int x, int y) const {
   }
   const int textTop = m_Y + Sheet().m_Height / 4 + 1;
   return y >= m_Y && y < textTop + font.Height() && x >= m_X - textWidth / 2 - 1 && x < m_X + textWidth / 2 + 1;
+}
+
+bool CButton::Describe(char* text, int size) {
+  if (!m_Label[0] || size <= 0) return false;
+  const bool shown = (m_Flags & (WIDGET_TOGGLE | WIDGET_RADIO)) != 0;
+  std::snprintf(text, static_cast<size_t>(size), "%s%s", m_Label, !shown ? "" : m_Value != 0.0f ? " On" : " Off");
+  return true;
 }
 
 void CButton::Draw(CSurface* surface) {

@@ -35,6 +35,7 @@ public:
   int Kind() override { return PARAM_KIND_BUTTON; }
   // The frame, and the label's text beside or below it with the gap between.
   bool Hits(int x, int y) const override;
+  bool Describe(char* text, int size) override;
 
   CSurface& Sheet() const { return m_Sheet ? *m_Sheet : GetWidgetSkin(m_Skin); }
   // One frame of the sheet: a column, half the sheet's height.

@@ -185,12 +185,17 @@ void CFileList::Draw(CSurface& surface) {
   }
 }
 
+int CFileList::IndexAt(int x, int y) const {
+  const int height = RowHeight();
+  if (!(x > m_Left && x < m_Left + m_Width && y > m_Top && y < m_Top + m_Rows * height)) return -1;
+  const int index = (y - m_Top) / height + m_FirstVisible;
+  return index < Count() ? index : -1;
+}
+
 bool CFileList::Tap(int x, int y) {
   m_LastTap = GetTickCount();
-  const int height = RowHeight();
-  if (!(x > m_Left && x < m_Left + m_Width && y > m_Top && y < m_Top + m_Rows * height)) return false;
-  const int index = (y - m_Top) / height + m_FirstVisible;
-  if (index == m_Selected || index >= Count()) return false;
+  const int index = IndexAt(x, y);
+  if (index < 0 || index == m_Selected) return false;
   m_Selected = index;
   return true;
 }

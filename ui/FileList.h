@@ -57,6 +57,8 @@ public:
   // A tap inside the list selects the entry under it; true when that is a
   // newly selected file.
   bool Tap(int x, int y);
+  // The entry shown at the point, or -1.
+  int IndexAt(int x, int y) const;
   // The text a row shows: cut at the first character that passes `width`
   // pixels, with "..." after it.
   std::string ShortenedText(const std::string& text, int width) const;

@@ -1,5 +1,7 @@
 #include "ui/Knob.h"
 
+#include <cstdio>
+
 #include "gfx/BitmapFont.h"
 #include "gfx/Blit.h"
 #include "gfx/Colour.h"
@@ -40,12 +42,28 @@ void CKnob::SetValue(float v) {
 }
 
 int CKnob::Drag(float valueAtPress, int dx, int dy) {
-  (void)dy;  // vertical travel does not turn a knob
-  float v = valueAtPress + (m_Maximum - m_Minimum) * static_cast<float>(-dx) * kDragSpan;
+  // dx and dy are the travel from the stylus back to the press point.
+  float v = valueAtPress + (m_Maximum - m_Minimum) * static_cast<float>(dy - dx) * kDragSpan;
   // The owner hears only of real changes (a drag past an end changes nothing).
   if (Clamped(v) == m_Value) return 0;
   SetValue(v);
   return 1;
+}
+
+bool CKnob::Turn(int steps, bool fine) {
+  const float v = TurnedValue(steps, fine);
+  if (v == m_Value) return false;
+  SetValue(v);
+  if (m_Owner && (m_Flags & WIDGET_TELL_ON_RELEASE)) m_Owner->HandleEvent(this);
+  return true;
+}
+
+bool CKnob::Describe(char* text, int size) {
+  if (!m_Label[0] || size <= 0) return false;
+  char value[32];
+  FormatParamValue(value, sizeof value, GetValue(), m_Flags);
+  std::snprintf(text, static_cast<size_t>(size), "%s %s", m_Label, value);
+  return true;
 }
 
 void CKnob::Release() {

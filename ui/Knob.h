@@ -2,8 +2,8 @@
 #include "ui/Widget.h"
 
 // A rotary control drawn from the "KNOBC" film strip with a ring of ticks,
-// its label and its value below. A horizontal drag of 100 pixels sweeps the
-// whole range (right increases). The owner hears of every change, or once on
+// its label and its value below. A drag of 100 pixels sweeps the whole
+// range: right or up increases, left or down decreases. The owner hears of every change, or once on
 // release with WIDGET_TELL_ON_RELEASE.
 class CKnob : public CWidget {
 public:
@@ -18,6 +18,8 @@ public:
   int FrameIndex();
 
   int Drag(float valueAtPress, int dx, int dy) override;
+  bool Turn(int steps, bool fine) override;
+  bool Describe(char* text, int size) override;
   void Release() override;
   void Draw(CSurface* surface) override;
   int Kind() override { return PARAM_KIND_KNOB; }

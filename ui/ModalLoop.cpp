@@ -22,8 +22,15 @@ bool WindowGone() {
 namespace {
 std::atomic<ModalEndCheck> s_EndCheck{nullptr};
 bool s_Interrupted = false;  // main thread only
+int s_ModalDepth = 0;        // main thread only
+
+struct ModalDepthGuard {
+  ModalDepthGuard() { ++s_ModalDepth; }
+  ~ModalDepthGuard() { --s_ModalDepth; }
+};
 
 bool RunUntilAnswered(CModalView& view) {
+  ModalDepthGuard depth;
   for (;;) {
     if (WindowGone() || ModalEndRequested()) return false;
     PumpWindowEvents();
@@ -40,6 +47,8 @@ bool RunUntilAnswered(CModalView& view) {
   }
 }
 }  // namespace
+
+int ModalDepth() { return s_ModalDepth; }
 
 bool RunModalLoop(CModalView& view) {
   const bool answered = RunUntilAnswered(view);

@@ -35,6 +35,8 @@ bool ModalLoopInterrupted();
 using ModalEndCheck = bool (*)();
 void SetModalEndCheck(ModalEndCheck check);
 bool ModalEndRequested();
+// How many modal views are open now (0: the studio's own screens have the input).
+int ModalDepth();
 
 // BeginDraw for a modal view: false, drawing nothing, when the screen's
 // window has closed or its display is closed or suspended. Pair a true

@@ -1,5 +1,7 @@
 #include "ui/Slider.h"
 
+#include <cstdio>
+
 #include "gfx/BitmapFont.h"
 #include "gfx/Blit.h"
 #include "gfx/Colour.h"
@@ -92,6 +94,26 @@ int CSlider::Drag(float valueAtPress, int dx, int dy) {
   if (Clamped(v) == m_Value) return 0;
   SetValue(v);
   return 1;
+}
+
+// A scroll bar moves by whole positions; wheel up scrolls toward the top
+// (a vertical bar's maximum) or the start (a horizontal bar's minimum).
+bool CSlider::Turn(int steps, bool fine) {
+  float v = TurnedValue(steps, fine);
+  const Style style = GetStyle();
+  if (style == Style::VScroll || style == Style::HScroll)
+    v = Clamped(m_Value + static_cast<float>(style == Style::HScroll ? -steps : steps));
+  if (v == m_Value) return false;
+  SetValue(v);
+  return true;
+}
+
+bool CSlider::Describe(char* text, int size) {
+  if (!m_Label[0] || size <= 0) return false;
+  char value[32];
+  FormatParamValue(value, sizeof value, GetValue(), m_Flags);
+  std::snprintf(text, static_cast<size_t>(size), "%s %s", m_Label, value);
+  return true;
 }
 
 void CSlider::Draw(CSurface* surface) {

@@ -24,6 +24,8 @@ public:
   void SetLabel(const char* label);
 
   int Drag(float valueAtPress, int dx, int dy) override;
+  bool Turn(int steps, bool fine) override;
+  bool Describe(char* text, int size) override;
   void Draw(CSurface* surface) override;
   int Kind() override { return PARAM_KIND_SLIDER; }
 

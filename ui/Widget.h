@@ -47,6 +47,30 @@ public:
     (void)dy;
     return 1;
   }
+  // One turn of the mouse wheel over the widget: steps up (positive) or
+  // down, each a fine or a coarse step of its range. True when the value
+  // changed (and the owner heard of it).
+  virtual bool Turn(int steps, bool fine) {
+    (void)steps;
+    (void)fine;
+    return false;
+  }
+  // The widget's name and value for the status line ("Cutoff 0.52"); false
+  // for a widget that shows no name.
+  virtual bool Describe(char* text, int size) {
+    (void)text;
+    (void)size;
+    return false;
+  }
+  // The value `steps` wheel steps from the current one, clamped: whole
+  // numbers for PARAM_INTEGER widgets, a fiftieth of the range (fine: a
+  // five-hundredth) otherwise.
+  float TurnedValue(int steps, bool fine) const {
+    const float range = m_Maximum - m_Minimum;
+    float step = range / (fine ? 500.0f : 50.0f);
+    if (m_Flags & PARAM_INTEGER) step = fine || range <= 50.0f ? 1.0f : static_cast<float>(static_cast<int>(range / 50.0f));
+    return Clamped(m_Value + step * static_cast<float>(steps));
+  }
   virtual void SetFlags(uint16_t flags) { m_Flags = flags; }
   // The column of its sheet that a button shows; other kinds ignore it.
   virtual void SetStyle(int style) { (void)style; }

@@ -16,13 +16,13 @@
 
 namespace {
 constexpr int kRow = 16;
-// Picks an edit-menu item by its row on the track screen: 11 Track Name, 12 Song Finish.
+// Picks an edit-menu item by its row on the track screen: 9 Track Name, 10 Song Finish.
 void PickEditItem(CStudioHarness& studio, int row) {
   studio.Key(VK_F2);
   int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
   studio.Tap(60, top + row * kRow + kRow / 2);
 }
-constexpr int kTrackNameRow = 11, kSongFinishRow = 12;
+constexpr int kTrackNameRow = 9, kSongFinishRow = 10;
 }  // namespace
 
 TEST(StudioDialogs, TrackNameNamesTheCurrentTrackAndKeepsSixtyThreeCharacters) {

@@ -8,6 +8,9 @@
 #include "support/EditMenuPick.h"
 #include "support/StudioHarness.h"
 #include "ui/DropDownMenu.h"
+#include "ui/ModalLoop.h"
+
+#include <tuple>
 
 namespace {
 constexpr int kRow = 16;  // one menu row
@@ -101,4 +104,43 @@ TEST(StudioEditMenu, LoopMarkersFollowThePositionAndZoomSetsThePixelsPerStep) {
   studio.Tap(20, top + 5 * kRow + kRow / 2);  // "06#x6"
   EXPECT_EQ(studio.OnStudio([] { return static_cast<int>(g_Transport.m_PixelsPerStep); }), 6);
   EXPECT_EQ(studio.OnStudio([] { return g_Transport.m_GridPixels; }), 6 * 32 >> 2);
+}
+
+// With controller points and both an undo and a redo step the menu has every
+// optional row: all of it is on the screen, and its last rows can be picked.
+TEST(StudioEditMenu, WithEveryOptionalRowTheMenuFitsAndRedoAndExitCanBePicked) {
+  for (int screen : {SCREEN_TRACKS, SCREEN_PIANO_ROLL}) {
+    SCOPED_TRACE(screen);
+    CStudioHarness studio;
+    studio.Tap((screen - 1) * 48 + 24, 312);
+    studio.OnStudio([] {
+      midi.SetController(0, 5, 0, 100, 30);
+      g_Studio.m_History.BeginChange();
+      g_Studio.m_SongEditor.AddNoteAt(0, 60, 0, 64, 200);
+      g_Studio.m_History.EndChange("Draw Note");
+      g_Studio.m_History.BeginChange();
+      g_Studio.m_SongEditor.AddNoteAt(0, 62, 400, 64, 200);
+      g_Studio.m_History.EndChange("Draw Note");
+      g_Studio.UndoEdit();
+    });
+    studio.Key(VK_F2);
+    const auto shape = studio.OnStudio([] {
+      return std::make_tuple(g_DropDownMenu.Items().Count(), g_DropDownMenu.Rows(), g_DropDownMenu.Top(),
+                             g_DropDownMenu.Bottom());
+    });
+    EXPECT_EQ(std::get<0>(shape), 18);
+    EXPECT_EQ(std::get<1>(shape), std::get<0>(shape)) << "every row on the screen";
+    EXPECT_GE(std::get<2>(shape), 0);
+    EXPECT_LE(std::get<3>(shape), 320);
+    const int redoRow = std::get<0>(shape) - 2;
+    EXPECT_EQ(studio.OnStudio([&] { return g_DropDownMenu.Items().Id(redoRow); }), EDIT_REDO);
+    studio.Tap(40, std::get<2>(shape) + redoRow * kRow + kRow / 2);
+    EXPECT_EQ(studio.OnStudio([] { return midi.NoteCount(0); }), 2) << "Redo Draw Note";
+    studio.Key(VK_F2);
+    const int top = studio.OnStudio([] { return g_DropDownMenu.Top(); });
+    const int exitRow = studio.OnStudio([] { return g_DropDownMenu.Items().Count() - 1; });
+    studio.Tap(40, top + exitRow * kRow + kRow / 2);
+    EXPECT_EQ(studio.OnStudio([] { return ModalDepth(); }), 1) << "\"Song Not Saved\" asks";
+    studio.Key(VK_ESCAPE);
+  }
 }

@@ -24,15 +24,22 @@ TEST(StudioKeys, UpAndDownMoveTheChannelScrollingTheListAfterRowEleven) {
   EXPECT_GT(CStudioHarness::CountColour(studio.Refresh(), 214, 1, 233, 16, 130, 180, 255), 8);
 }
 
-TEST(StudioKeys, PageKeysZoomWithinOneToTenAndArrowsScrollByABeat) {
+TEST(StudioKeys, PageKeysZoomWithinTheZoomMenusRangeAndArrowsScrollByABeat) {
   CStudioHarness studio;
   auto zoom = [&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_PixelsPerStep); }); };
   auto viewStart = [&] { return studio.OnStudio([] { return static_cast<int>(g_Transport.m_ViewStart); }); };
   EXPECT_EQ(zoom(), 3);
   for (int i = 0; i < 9; ++i) studio.Key(VK_PRIOR);
   EXPECT_EQ(zoom(), 6) << "page up stops at the transport's closest zoom";
-  for (int i = 0; i < 12; ++i) studio.Key(VK_NEXT);
-  EXPECT_EQ(zoom(), 1) << "page down stops at 1";
+  for (int i = 0; i < 5; ++i) studio.Key(VK_NEXT);
+  EXPECT_EQ(zoom(), 1);
+  // Below x1, as in the Zoom menu: the whole song in view, then no further.
+  studio.Key(VK_NEXT);
+  studio.Key(VK_NEXT);
+  EXPECT_GT(studio.OnStudio([] { return g_Transport.m_StepsPerPixel.load(); }), 1) << "Fit Song";
+  studio.Key(VK_PRIOR);
+  EXPECT_EQ(studio.OnStudio([] { return g_Transport.m_StepsPerPixel.load(); }), 1);
+  EXPECT_EQ(zoom(), 1) << "page up goes back to x1";
   studio.Key(VK_RIGHT);
   const int beat = studio.OnStudio([] { return g_Transport.m_TicksPerStep * 8; });
   EXPECT_EQ(viewStart(), beat);

@@ -78,8 +78,8 @@ TEST(StudioMenus, TheEditMenuOpensOnTheGridScreensOnly) {
   CStudioHarness studio;
   studio.Key(VK_F2);
   MenuRect menu = OpenMenu(studio);
-  // Seventeen rows on the track screen, ending with "12Quantize Song" and "15Exit Program".
-  EXPECT_EQ(menu.bottom - menu.top, 17 * kRow);
+  // Fifteen rows on the track screen, ending with "12Quantize Song" and "15Exit Program".
+  EXPECT_EQ(menu.bottom - menu.top, 15 * kRow);
   studio.Tap(5, 5);
   studio.Tap(3 * 48 + 24, 312);  // the mixer: F2 shows nothing there
   int before = studio.PresentCount();

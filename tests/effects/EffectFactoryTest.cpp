@@ -25,7 +25,7 @@ const TypeRow TYPES[] = {
     {1, "Delay", "Delay", 3, 8},       {2, "Reverb", "Reverb", 5, 16},
     {3, "Chorus", "Chorus", 4, 12},    {4, "Distortion", "Distortion", 2, 4},
     {5, "Phaser", "Phaser", 4, 12},    {6, "Filter", "HP/LP Filter", 7, 20},
-    {7, "Reverb 2", "Reverb 2", 3, 0}, {8, "Gapper", "Gapper", 11, 16},
+    {7, "Reverb 2", "Reverb 2", 4, 13}, {8, "Gapper", "Gapper", 11, 16},
 };
 
 TEST(EffectFactoryTest, EachCodeMakesItsTypeWithItsPage) {

@@ -12,30 +12,54 @@
 
 namespace {
 
-TEST(Reverb2Test, PageHidesBrightnessAndBodyIsEmpty) {
+TEST(Reverb2Test, ThePageShowsBrightnessAndTheBodyKeepsEverySetting) {
   CReverb2 reverb;
   ASSERT_TRUE(reverb.SetSampleRate(44100));
   ParamDesc* first = nullptr;
   int count = 0;
   reverb.GetPage(&first, &count);
-  EXPECT_EQ(count, 3);
+  ASSERT_EQ(count, 4);
   EXPECT_STREQ(first[0].label, "Reverb 2");
-  EXPECT_STREQ(first[3].label, "Brightness");  // kept, never handed out
+  EXPECT_STREQ(first[3].label, "Brightness");
 
   Send(reverb, 1, 12);
+  Send(reverb, 2, 2.5f);
+  Send(reverb, 3, 0.75f);
   BodyFile saved;
   ASSERT_TRUE(reverb.Save(saved.get()));
-  EXPECT_TRUE(saved.Contents().empty());
-
-  // A song brings a fresh Reverb 2 back with its defaults.
   CReverb2 loaded;
   ASSERT_TRUE(loaded.SetSampleRate(44100));
-  BodyFile file(std::vector<uint8_t>{1, 2, 3, 4});
+  BodyFile file(saved.Contents());
   ASSERT_TRUE(loaded.Load(file.get()));
-  EXPECT_EQ(ftell(file.get()), 0);
-  EXPECT_EQ(loaded.Decay(), 5.0f);
-  EXPECT_EQ(loaded.Size(), 5.0f);
-  EXPECT_EQ(loaded.Brightness(), 0.0f);
+  EXPECT_EQ(loaded.Decay(), 12.0f);
+  EXPECT_EQ(loaded.Size(), 2.5f);
+  EXPECT_EQ(loaded.Brightness(), 0.75f);
+  EXPECT_EQ(ftell(file.get()), static_cast<long>(saved.Contents().size())) << "the whole body, nothing after it";
+  // A new sample rate keeps the brightness too.
+  ASSERT_TRUE(loaded.SetSampleRate(22050));
+  EXPECT_EQ(loaded.Brightness(), 0.75f);
+}
+
+TEST(Reverb2Test, AnEmptyBodyOfAnOlderSongLoadsTheDefaultsAndReadsNothing) {
+  // What follows an empty body: the next slot's type or the next chunk's tag.
+  const std::vector<uint8_t> after[] = {{1, 2, 3, 4}, {8}, {}};
+  for (const std::vector<uint8_t>& next : after) {
+    CReverb2 loaded;
+    ASSERT_TRUE(loaded.SetSampleRate(44100));
+    BodyFile file(next);
+    ASSERT_TRUE(loaded.Load(file.get()));
+    EXPECT_EQ(ftell(file.get()), 0);
+    EXPECT_EQ(loaded.Decay(), 5.0f);
+    EXPECT_EQ(loaded.Size(), 5.0f);
+    EXPECT_EQ(loaded.Brightness(), 0.0f);
+  }
+  // A body cut short keeps what it lacks; values beyond the knobs are brought into range.
+  CReverb2 cut;
+  ASSERT_TRUE(cut.SetSampleRate(44100));
+  BodyFile file(std::vector<uint8_t>{0xB2, 0x00, 0xE1, 0xF5, 0x05});  // decay 100000 s
+  ASSERT_TRUE(cut.Load(file.get()));
+  EXPECT_EQ(cut.Decay(), 32.0f);
+  EXPECT_EQ(cut.Size(), 5.0f);
 }
 
 // Energy of the output after an impulse, over a window.

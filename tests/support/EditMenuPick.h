@@ -12,12 +12,14 @@ inline int EditMenuRow(int id, bool hasControllers) {
     case EDIT_CUT: return 0;
     case EDIT_COPY: return 1;
     case EDIT_PASTE: return 2;
-    case EDIT_SELECT_ALL: return 4;
-    case EDIT_ZOOM: return 6;
-    case EDIT_LOOP_START: return 8;
-    case EDIT_LOOP_END: return 9;
-    case EDIT_DELETE_CONTROLLERS: return 14;
-    default: return hasControllers ? 16 : 14;  // the screen's quantize item
+    case EDIT_SELECT_ALL: return 3;
+    case EDIT_ZOOM: return 5;
+    case EDIT_LOOP_START: return 6;
+    case EDIT_LOOP_END: return 7;
+    case EDIT_TRACK_NAME: return 9;
+    case EDIT_SONG_FINISH: return 10;
+    case EDIT_DELETE_CONTROLLERS: return 12;
+    default: return hasControllers ? 13 : 12;  // the screen's quantize item
   }
 }
 

@@ -30,7 +30,9 @@ TEST(KnobTest, DragSweepsTheRangeOverOneHundredPixels) {
       {0, 64, 0, -150, 0, 64, 1},     // further clamps at the maximum
       {0, 64, 32, 50, 0, 0, 1},       // left decreases
       {0, 64, 32, 80, 0, 0, 1},       // and clamps at the minimum
-      {0, 64, 32, 0, -40, 32, 0},     // vertical travel is ignored: no change
+      {0, 64, 32, 0, -40, 6.4f, 1},   // down decreases: dy is the press minus the current point
+      {0, 64, 0, 0, 25, 16, 1},       // up increases
+      {0, 64, 32, -20, -20, 32, 0},   // right and down at once cancel: no change
       {-1, 1, 0, -25, 0, 0.5f, 1},    // the span is the range, whatever its ends
       {128, 32768, 1000, -10, 0, 1000 + 3264, 1},
   };

@@ -70,7 +70,7 @@ TEST(WidgetListTest, ThePressedWidgetKeepsEveryMoveAndTheRelease) {
   EXPECT_FLOAT_EQ(knob.m_Value, 64);
   EXPECT_TRUE(list.StylusMove(-200, 400));
   EXPECT_FLOAT_EQ(knob.m_Value, 0);
-  EXPECT_TRUE(list.StylusMove(70, 0));  // always measured from the press
+  EXPECT_TRUE(list.StylusMove(70, 50));  // always measured from the press
   EXPECT_FLOAT_EQ(knob.m_Value, 10 + 64 * 0.2f);
   EXPECT_EQ(other.m_Value, 0.5f);
   list.StylusUp(nullptr);
