@@ -5,7 +5,11 @@
 # synthesizer line drawn with the pen, a cutoff lane, a drum pattern, a
 # delay), plays them, saves the song, quits, starts again, loads it,
 # exports it to WAV, quits and renders it with `quavrion-render` (the same
-# bytes): the README's first song, step by step. Then an unsaved edit
+# bytes): the README's first song, step by step, clicking the words it
+# names. A third start tries the desktop's gestures on the song (a double
+# click to load, the wheel, a held arrow, Ctrl+wheel, Fit Song, a right
+# click, Ctrl+A, Ctrl+D, Ctrl+S, a knob's wheel and vertical drag, F11), each
+# checked by what it changes on screen or in the saved file. Then an unsaved edit
 # through the desktop's exits (the close button, Ctrl+C, SIGTERM, SIGHUP),
 # each kept for the next start. A PNG of every screen it passes is kept in
 # the artifact folder.
@@ -15,12 +19,12 @@
 # BUILD_DIR holds app/quavrion (default build/dev), ARTIFACT_DIR receives the
 # pictures, the song, its MIDI export and its render (default build/e2e).
 # Without Xvfb, xdotool or ImageMagick's import it says so in one line and
-# exits 0. It gives up after QUAVRION_E2E_SECONDS (60).
+# exits 0. It gives up after QUAVRION_E2E_SECONDS (120).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/dev}" && pwd) || exit 1
 artifacts=${2:-$root/build/e2e}
-limit=${QUAVRION_E2E_SECONDS:-60}
+limit=${QUAVRION_E2E_SECONDS:-120}
 
 for tool in Xvfb xdotool import; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -302,13 +306,16 @@ differs setup setup-wheeled 180 20 220 70
 drag 198 156 198 172                              # a drag down turns Metronome Vol down
 probe setup-dragged
 differs setup-wheeled setup-dragged 180 135 220 185
-width=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+# F11: full screen. Xvfb has no window manager to resize the window, but
+# the studio then lays its picture out for the whole screen: it moves.
+probe windowed
 key F11
-wait_for '[ "$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p")" != "$width" ]' ||
-  fail "F11 did not make the window full screen"
+probe full-screen
+differs windowed full-screen
 key F11
-wait_for '[ "$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p")" = "$width" ]' ||
-  fail "F11 again did not give the window back its size"
+probe windowed-again
+same=$(compare -metric AE "$artifacts/probe-windowed.png" "$artifacts/probe-windowed-again.png" null: 2>&1 | sed 's/ .*//')
+[ "${same%%.*}" = "0" ] || fail "F11 again did not bring the window back as it was ($same pixels differ)"
 quit_studio
 # What was saved: the notes, through the MIDI export.
 "$build/app/quavrion-midi" "$artifacts/mine.song" "$artifacts/mine.mid" || fail "the MIDI export failed"

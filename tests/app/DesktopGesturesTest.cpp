@@ -260,7 +260,8 @@ TEST(DesktopGestures, CtrlKeysOpenStartAnewAndEditTheSelection) {
             std::make_pair(SCREEN_RESOURCES, 0))
       << "Ctrl+O shows the song list";
   ControlKey(studio, 'N');
-  fs::AnswerYes(studio);  // "Are you sure"
+  // The notes are not saved: New asks about them, as the button does.
+  studio.TapPopupButton("Song Not Saved", "01Save,02Discard,03Cancel", 1);
   EXPECT_EQ(notes(), 0) << "Ctrl+N starts anew";
   EXPECT_EQ(studio.OnStudio([] { return g_Studio.m_Screen; }), SCREEN_TRACKS);
 
