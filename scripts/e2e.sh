@@ -314,7 +314,10 @@ probe full-screen
 differs windowed full-screen
 key F11
 probe windowed-again
-same=$(compare -metric AE "$artifacts/probe-windowed.png" "$artifacts/probe-windowed-again.png" null: 2>&1 | sed 's/ .*//')
+# The preferences above the live "Resources" meters are as they were.
+area="$((240 * scale))x$((190 * scale))+0+0"
+same=$(compare -metric AE "$artifacts/probe-windowed.png[$area]" "$artifacts/probe-windowed-again.png[$area]" null: 2>&1 |
+  sed 's/ .*//')
 [ "${same%%.*}" = "0" ] || fail "F11 again did not bring the window back as it was ($same pixels differ)"
 quit_studio
 # What was saved: the notes, through the MIDI export.
