@@ -308,6 +308,7 @@ probe setup-dragged
 differs setup-wheeled setup-dragged 180 135 220 185
 # F11: full screen. Xvfb has no window manager to resize the window, but
 # the studio then lays its picture out for the whole screen: it moves.
+sleep 1.6  # the status line's name of the knob goes
 probe windowed
 key F11
 probe full-screen
