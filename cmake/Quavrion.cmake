@@ -44,12 +44,12 @@ function(quavrion_tests folder)
     if(base MATCHES "Render|Stem|Bundled|MidiExport|Checksum")
       set(alone FALSE)
     endif()
-    # Each build tree's tests keep their scratch files in a folder of its own, so
-    # two trees tested at the same time never share a fixed file name in /tmp.
     set(lock "")
     if(Q_LOCK)
       set(lock RESOURCE_LOCK ${Q_LOCK})
     endif()
+    # Each build tree's tests keep their scratch files in a folder of its own, so
+    # two trees tested at the same time never share a fixed file name in /tmp.
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} RUN_SERIAL ${alone} ${lock}
       ENVIRONMENT "TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/")
   endforeach()
