@@ -8,6 +8,7 @@
 
 #include "app/ExportEncoder.h"
 #include "platform/AtomicFile.h"
+#include "platform/StaleTempFiles.h"
 #include "platform/TempFileRegistry.h"
 
 namespace {
@@ -23,6 +24,7 @@ public:
     if (m_Folder.empty()) return;
     rmdir(m_Folder.c_str());
     CTempFileRegistry::Remove(m_FolderSlot);
+    if (m_Lock >= 0) close(m_Lock);
   }
   bool Make() {
     const char* tmp = std::getenv("TMPDIR");
@@ -32,6 +34,8 @@ public:
     if (!mkdtemp(folder.data())) return false;
     m_Folder = folder.data();
     m_FolderSlot = CTempFileRegistry::Add(m_Folder.c_str());
+    // Locked while in use: a start-up clears only the folders of killed runs.
+    m_Lock = LockScratchFolder(m_Folder);
     return true;
   }
   std::string File(const std::string& name) {
@@ -43,6 +47,7 @@ public:
 private:
   std::string m_Folder;
   int m_FolderSlot = -1;
+  int m_Lock = -1;
   std::vector<std::string> m_Files;
   std::vector<int> m_Slots;
 };

@@ -10,6 +10,7 @@
 #include "app/ExportEncoder.h"
 #include "app/ExportNames.h"
 #include "platform/FileKind.h"
+#include "platform/StaleTempFiles.h"
 #include "platform/TempFileRegistry.h"
 
 namespace {
@@ -50,6 +51,8 @@ bool CStemExport::PrepareFolder(const std::string& folder) {
   }
   m_WorkFolder = pattern.data();
   m_FolderSlot = CTempFileRegistry::Add(m_WorkFolder.c_str());
+  // Locked while in use: a start-up clears only the folders of killed runs.
+  m_FolderLock = LockScratchFolder(m_WorkFolder);
   return true;
 }
 
@@ -61,6 +64,8 @@ void CStemExport::RemoveWorkFolder(const std::vector<Stem>& stems) {
   m_StemSlots.clear();
   CTempFileRegistry::Remove(m_FolderSlot);
   m_FolderSlot = -1;
+  if (m_FolderLock >= 0) close(m_FolderLock);
+  m_FolderLock = -1;
   m_WorkFolder.clear();
 }
 

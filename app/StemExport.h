@@ -76,6 +76,7 @@ private:
   // Slots of the work folder and its finished stems in the registry that
   // cleans up after a signal.
   int m_FolderSlot = -1;
+  int m_FolderLock = -1;  // held while the work folder is in use
   std::vector<int> m_StemSlots;
   bool m_MadeFolder = false;
   std::atomic<bool> m_Cancelled{false};

@@ -58,3 +58,44 @@ TEST(StaleTempFiles, RemovesOnlyUnlockedTemporaryFilesOlderThanTheRun) {
   }
   fs::remove_all(folder);
 }
+
+// Scratch folders of exports that a kill left go with their files; one that
+// a running export holds locked, or made during this run, stays.
+TEST(StaleTempFiles, RemovesOnlyUnlockedScratchFoldersOlderThanTheRun) {
+  char pattern[] = "/tmp/quavrion-stale-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const struct {
+    const char* name;
+    bool temporaryFolder;  // cleared as the system's temporary folder
+    bool old;
+    bool locked;
+    bool removed;
+  } cases[] = {
+      {"quavrion-export-Ab12Cd", true, true, false, true},
+      {".stems-Ab12Cd", false, true, false, true},
+      {"quavrion-export-Ab12Cd", false, true, false, false},  // only in the temporary folder
+      {"quavrion-export-Ab12Cd", true, true, true, false},   // an export still at work
+      {".stems-Ab12Cd", false, false, false, false},          // made during this run
+      {"quavrion-export-Ab1", true, true, false, false},      // not the pattern
+  };
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  timespec start{};
+  clock_gettime(CLOCK_REALTIME, &start);
+  start.tv_sec -= 60;
+  for (const auto& c : cases) {
+    const std::string scratch = folder + "/" + c.name;
+    fs::create_directory(scratch);
+    std::ofstream(scratch + "/render.wav") << "x";
+    if (c.old) {
+      fs::last_write_time(scratch + "/render.wav", past);
+      fs::last_write_time(scratch, past);
+    }
+    const int lock = c.locked ? LockScratchFolder(scratch) : -1;
+    ASSERT_TRUE(!c.locked || lock >= 0) << c.name;
+    RemoveStaleTempFiles(folder, start, c.temporaryFolder);
+    EXPECT_EQ(!fs::exists(scratch), c.removed) << c.name << (c.temporaryFolder ? " in the temporary folder" : "");
+    if (lock >= 0) close(lock);
+    fs::remove_all(scratch);
+  }
+  fs::remove_all(folder);
+}
